@@ -1,0 +1,77 @@
+#include "core/ConfApp.h"
+
+#include "core/ManageSet.h"
+#include "core/UiText.h"
+#include "platform/instance/SingleInstance.h"
+#include "platform/ui/MessageBox.h"
+
+#include <algorithm>
+
+CConfApp theApp;
+
+CConfApp::CConfApp() = default;
+CConfApp::~CConfApp() = default;
+
+void CConfApp::SetUnitCounts(int units, int chairs) {
+    m_nUnitCount = std::clamp(units, 0, MAX_UNITS);
+    m_nChairCount = std::clamp(chairs, 0, static_cast<int>(m_nUnitCount));
+}
+
+bool CConfApp::InitInstance(const QString& executableDir, const std::function<void()>& runMainWindow) {
+    // 1. The shared state.
+    m_bScanFailed = m_bLinkReady = m_bVotePollDone = m_bSignInPollDone = m_bCheckPollDone = 0;
+    m_bHideMain = m_bShowMain = m_bNewCommand = 0;
+    m_nLinkMode = m_nCommand = 0;
+    m_bSignInDone = 0;
+    m_strSystemType.clear();
+    m_strIniFile.clear();
+    m_strMainBitmap.clear();
+
+    // 2. The program directory, without a trailing separator.
+    m_strAppDir = executableDir;
+    while (m_strAppDir.size() > 1 && m_strAppDir.endsWith(u'/'))
+        m_strAppDir.chop(1);
+    if (m_strAppDir == QLatin1String("/"))
+        m_strAppDir.clear();
+
+    // 3. The Manage row.
+    CManageSet manage;
+    manage.SetDbPath(QStringLiteral("/System/SystemData.mdb"));
+    manage.Load();
+    m_strSystemType = manage.m_strfunction;
+    m_strMainBitmap = manage.m_strmianbmp;
+
+    // 4. The language file.
+    if (manage.m_strborderism == QLatin1String("0"))
+        m_strIniFile = QStringLiteral("/System/Menu/menu.ini");
+    else if (manage.m_strborderism == QLatin1String("1"))
+        m_strIniFile = QStringLiteral("/System/Menu/menu_e.ini");
+    else if (manage.m_strborderism == QLatin1String("2"))
+        m_strIniFile = QStringLiteral("/System/Menu/menu_p.ini");
+
+    // 5. Start-up texts.
+    const QString runErr = ReadUiText("Public", "RunErr");
+    const QString runErr1 = ReadUiText("Public", "RunErr1");
+
+    // 6. Single instance.
+    m_lock = std::make_unique<instance::InstanceLock>(InstanceName());
+    switch (m_lock->Acquire()) {
+    case instance::LockResult::Failed:
+        ui::AfxMessageBox(runErr1);
+        return false;
+    case instance::LockResult::AlreadyExists:
+        m_lock.reset();
+        if (instance::RaiseWindowWithProperty(InstanceName()))
+            return false;
+        ui::AfxMessageBox(runErr);
+        break;
+    case instance::LockResult::Created: break;
+    }
+
+    // 7. Nothing to set up: the toolkit needs no control-container or OLE start.
+    // 8. The main window, run modally.
+    if (runMainWindow)
+        runMainWindow();
+    // 9.
+    return false;
+}

@@ -1,0 +1,233 @@
+#include "platform/profile/Profile.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "platform/text/TextNum.h"
+
+namespace profile {
+namespace {
+
+struct Line {
+    QString raw;     // the line as it stands in the file
+    QString section; // for a section line: the trimmed name
+    QString key;     // for a key line: the trimmed key
+    QString value;   // for a key line: the trimmed value
+    enum Kind { Other, Section, Key } kind = Other;
+};
+
+struct ParsedFile {
+    QDateTime modified;
+    qint64 size = -1;
+    QList<Line> lines;
+};
+
+QString Decode(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE")) {
+        auto dec = QStringDecoder(QStringDecoder::Utf16LE);
+        return dec(bytes.mid(2));
+    }
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    return QString::fromUtf8(bytes);
+}
+
+QString Unquote(QString v) {
+    if (v.size() >= 2 && ((v.startsWith(u'"') && v.endsWith(u'"')) || (v.startsWith(u'\'') && v.endsWith(u'\''))))
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+QList<Line> Parse(const QString& text) {
+    QList<Line> out;
+    const QStringList rows = text.split(u'\n');
+    for (int i = 0; i < rows.size(); ++i) {
+        QString raw = rows[i];
+        if (raw.endsWith(u'\r'))
+            raw.chop(1);
+        if (i == rows.size() - 1 && raw.isEmpty())
+            break;
+        Line l;
+        l.raw = raw;
+        const QString t = raw.trimmed();
+        if (t.startsWith(u'[')) {
+            const int close = t.indexOf(u']');
+            if (close > 0) {
+                l.kind = Line::Section;
+                l.section = t.mid(1, close - 1).trimmed();
+            }
+        } else if (!t.startsWith(u';') && !t.startsWith(u'#')) {
+            const int eq = t.indexOf(u'=');
+            if (eq > 0) {
+                l.kind = Line::Key;
+                l.key = t.left(eq).trimmed();
+                l.value = Unquote(t.mid(eq + 1).trimmed());
+            }
+        }
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+QHash<QString, ParsedFile>& Cache() {
+    static QHash<QString, ParsedFile> cache;
+    return cache;
+}
+
+const QList<Line>* Load(const QString& file) {
+    QFileInfo info(file);
+    if (!info.isFile()) {
+        Cache().remove(file);
+        return nullptr;
+    }
+    auto it = Cache().find(file);
+    if (it != Cache().end() && it->modified == info.lastModified() && it->size == info.size())
+        return &it->lines;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return nullptr;
+    ParsedFile p;
+    p.modified = info.lastModified();
+    p.size = info.size();
+    p.lines = Parse(Decode(f.readAll()));
+    it = Cache().insert(file, std::move(p));
+    return &it->lines;
+}
+
+bool Same(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+bool Save(const QString& file, const QList<Line>& lines) {
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray out;
+    for (const Line& l : lines) {
+        out += l.raw.toUtf8();
+        out += "\r\n";
+    }
+    f.write(out);
+    const bool ok = f.commit();
+    Cache().remove(file);
+    return ok;
+}
+
+QList<Line> LinesForWrite(const QString& file) {
+    if (const QList<Line>* lines = Load(file))
+        return *lines;
+    return {};
+}
+
+} // namespace
+
+QString GetString(const QString& file, const QString& section, const QString& key, const QString& defaultText,
+                  int maxChars) {
+    QString result = defaultText;
+    if (const QList<Line>* lines = Load(file)) {
+        bool inSection = false;
+        for (const Line& l : *lines) {
+            if (l.kind == Line::Section)
+                inSection = Same(l.section, section);
+            else if (inSection && l.kind == Line::Key && Same(l.key, key)) {
+                result = l.value;
+                break;
+            }
+        }
+    }
+    if (maxChars >= 0 && result.size() > maxChars)
+        result.truncate(maxChars);
+    return result;
+}
+
+int GetInt(const QString& file, const QString& section, const QString& key, int defaultValue) {
+    const QString s = GetString(file, section, key, QString(), 255);
+    if (s.isEmpty())
+        return defaultValue;
+    return text::WToI(s);
+}
+
+bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value) {
+    QList<Line> lines = LinesForWrite(file);
+    Line kv;
+    kv.kind = Line::Key;
+    kv.key = key.trimmed();
+    kv.value = value;
+    kv.raw = kv.key + QLatin1Char('=') + value;
+    int sectionAt = -1;
+    int lastInSection = -1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.kind == Line::Section) {
+            if (sectionAt >= 0)
+                break;
+            if (Same(l.section, section)) {
+                sectionAt = i;
+                lastInSection = i;
+            }
+        } else if (sectionAt >= 0) {
+            if (l.kind == Line::Key && Same(l.key, key)) {
+                lines[i] = kv;
+                return Save(file, lines);
+            }
+            if (!l.raw.trimmed().isEmpty())
+                lastInSection = i;
+        }
+    }
+    if (sectionAt < 0) {
+        Line s;
+        s.kind = Line::Section;
+        s.section = section.trimmed();
+        s.raw = QLatin1Char('[') + s.section + QLatin1Char(']');
+        lines.push_back(s);
+        lines.push_back(kv);
+    } else {
+        lines.insert(lastInSection + 1, kv);
+    }
+    return Save(file, lines);
+}
+
+bool DeleteSection(const QString& file, const QString& section) {
+    QList<Line> lines = LinesForWrite(file);
+    QList<Line> kept;
+    bool skipping = false;
+    bool removed = false;
+    for (const Line& l : lines) {
+        if (l.kind == Line::Section)
+            skipping = Same(l.section, section);
+        if (skipping)
+            removed = true;
+        else
+            kept.push_back(l);
+    }
+    if (!removed)
+        return true;
+    return Save(file, kept);
+}
+
+QStringList Sections(const QString& file) {
+    QStringList out;
+    if (const QList<Line>* lines = Load(file))
+        for (const Line& l : *lines)
+            if (l.kind == Line::Section)
+                out << l.section;
+    return out;
+}
+
+QStringList Keys(const QString& file, const QString& section) {
+    QStringList out;
+    if (const QList<Line>* lines = Load(file)) {
+        bool inSection = false;
+        for (const Line& l : *lines) {
+            if (l.kind == Line::Section)
+                inSection = Same(l.section, section);
+            else if (inSection && l.kind == Line::Key)
+                out << l.key;
+        }
+    }
+    return out;
+}
+
+} // namespace profile

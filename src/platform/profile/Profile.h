@@ -1,0 +1,24 @@
+#pragma once
+// Profile strings: INI-style text files read and written the way the original
+// platform did it. Sections and keys match ignoring surrounding blanks and letter
+// case; anything missing gives the default; reads are cut after maxChars characters.
+// Files are UTF-8; UTF-16LE with a byte-order mark is read as well.
+#include <QString>
+#include <QStringList>
+
+namespace profile {
+
+QString GetString(const QString& file, const QString& section, const QString& key,
+                  const QString& defaultText = QString(), int maxChars = 255);
+int GetInt(const QString& file, const QString& section, const QString& key, int defaultValue);
+
+// Writes key=value into the section (creating file, section and key as needed); the
+// file is replaced atomically. Returns false when it could not be written.
+bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value);
+// Removes a whole section; true when the file was written (or had no such section).
+bool DeleteSection(const QString& file, const QString& section);
+
+QStringList Sections(const QString& file);
+QStringList Keys(const QString& file, const QString& section);
+
+} // namespace profile

@@ -1,0 +1,90 @@
+#include "platform/ui/MessageBox.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace ui {
+namespace {
+
+int RealMessageBox(const MessageBoxRequest& r) {
+    QMessageBox box(r.parent);
+    box.setWindowTitle(r.caption);
+    box.setText(r.text);
+    switch (r.flags & 0xF0) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    switch (r.flags & 0x0F) {
+    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MB_YESNOCANCEL:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    default: box.setStandardButtons(QMessageBox::Ok); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default: return (r.flags & 0x0F) == MB_YESNO ? IDNO : IDOK;
+    }
+}
+
+QString RealFileDialog(const FileDialogRequest& r) {
+    if (r.save)
+        return QFileDialog::getSaveFileName(r.parent, r.caption, r.directory, r.filter);
+    return QFileDialog::getOpenFileName(r.parent, r.caption, r.directory, r.filter);
+}
+
+MessageBoxHandler& CurrentMessageBox() {
+    static MessageBoxHandler h;
+    return h;
+}
+FileDialogHandler& CurrentFileDialog() {
+    static FileDialogHandler h;
+    return h;
+}
+
+} // namespace
+
+int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) {
+    MessageBoxRequest r{parent, text, caption, flags};
+    if (const auto& h = CurrentMessageBox())
+        return h(r);
+    return RealMessageBox(r);
+}
+
+int AfxMessageBox(const QString& text, unsigned flags) {
+    return MessageBox(nullptr, text, ApplicationTitle(), flags);
+}
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+    return std::exchange(CurrentMessageBox(), std::move(handler));
+}
+
+QString ApplicationTitle() { return QStringLiteral("system"); }
+
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
+                        const QString& filter) {
+    FileDialogRequest r{parent, false, caption, directory, filter};
+    if (const auto& h = CurrentFileDialog())
+        return h(r);
+    return RealFileDialog(r);
+}
+
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                        const QString& filter) {
+    FileDialogRequest r{parent, true, caption, directory, filter};
+    if (const auto& h = CurrentFileDialog())
+        return h(r);
+    return RealFileDialog(r);
+}
+
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
+    return std::exchange(CurrentFileDialog(), std::move(handler));
+}
+
+} // namespace ui

@@ -1,0 +1,56 @@
+#pragma once
+// Message boxes and file choosers go through one replaceable function each, so that
+// tests can record them and answer them in advance.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace ui {
+
+enum : unsigned {
+    MB_OK = 0x00,
+    MB_OKCANCEL = 0x01,
+    MB_YESNOCANCEL = 0x03,
+    MB_YESNO = 0x04,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+};
+enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+struct MessageBoxRequest {
+    QWidget* parent = nullptr;
+    QString text;
+    QString caption;
+    unsigned flags = MB_OK;
+};
+using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
+
+// Shows a modal message box and returns the button pressed (IDOK, IDYES, ...).
+int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags = MB_OK);
+// The class library's standard box: the application's title as caption, an OK button.
+int AfxMessageBox(const QString& text, unsigned flags = MB_OK);
+// Replaces the function behind every message box; an empty handler restores the real one.
+// Returns the handler that was in place.
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
+
+QString ApplicationTitle();
+
+struct FileDialogRequest {
+    QWidget* parent = nullptr;
+    bool save = false;
+    QString caption;
+    QString directory;
+    QString filter; // Qt filter syntax, "Pictures (*.bmp *.jpg);;All files (*)"
+};
+// Returns the chosen path, or an empty string when the operator cancelled.
+using FileDialogHandler = std::function<QString(const FileDialogRequest&)>;
+QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
+                        const QString& filter);
+QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
+                        const QString& filter);
+FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+
+} // namespace ui
