@@ -1,5 +1,6 @@
 #include "core/Password.h"
 
+#include <QRegularExpression>
 #include <crypt.h>
 #include <cstring>
 
@@ -34,7 +35,9 @@ QString Hash(const QString& plain) {
 }
 
 bool IsHashed(const QString& stored) {
-    if (!stored.startsWith(QLatin1String("$y$")))
+    // $y$<parameters>$<salt>$<43 characters of hash>
+    static const QRegularExpression form(QStringLiteral(R"(^\$y\$[./A-Za-z0-9]+\$[./A-Za-z0-9]+\$[./A-Za-z0-9]{43}$)"));
+    if (!form.match(stored).hasMatch())
         return false;
     const QByteArray s = stored.toLatin1();
     return crypt_checksalt(s.constData()) == CRYPT_SALT_OK;

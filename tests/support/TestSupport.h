@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/ui/MessageBox.h"
+#include "support/QtPrinters.h"
 
 namespace testsupport {
 

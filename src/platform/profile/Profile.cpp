@@ -169,6 +169,8 @@ bool WriteString(const QString& file, const QString& section, const QString& key
             }
         } else if (sectionAt >= 0) {
             if (l.kind == Line::Key && Same(l.key, key)) {
+                kv.key = l.key; // the file keeps its own spelling of the key
+                kv.raw = l.key + QLatin1Char('=') + value;
                 lines[i] = kv;
                 return Save(file, lines);
             }

@@ -1,0 +1,93 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "core/ConfApp.h"
+#include "core/DbConnection.h"
+#include "support/TestSupport.h"
+
+using testsupport::MessageBoxRecorder;
+using testsupport::ProgramDir;
+
+namespace {
+
+TEST(DbConnection, MissingFileShowsOneMessageAndLooksEmpty) {
+    ProgramDir pd;
+    MessageBoxRecorder boxes;
+    CDbConnection conn;
+    conn.Open("/Data/none.mdb");
+    EXPECT_FALSE(conn.IsOpen());
+    EXPECT_TRUE(conn.Query("select * from Mottag").IsEOF());
+    EXPECT_EQ(conn.Execute("delete from Mottag"), 0);
+    conn.Close();
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Boxes()[0].caption, ui::ApplicationTitle());
+    EXPECT_FALSE(boxes.Boxes()[0].text.endsWith('\n'));
+    EXPECT_FALSE(QFile::exists(pd.File("/Data/none.mdb")));
+}
+
+TEST(DbConnection, FailingStatementShowsOneMessageAndTheConnectionStaysUsable) {
+    ProgramDir pd;
+    MessageBoxRecorder boxes;
+    CDbConnection conn;
+    conn.Open("/System/SystemData.mdb");
+    EXPECT_EQ(conn.Execute("update nosuchtable set x = 1"), 0);
+    EXPECT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(conn.Execute("update sysbasicset set ScrSize = ? where Tag = ?", {"1280*720", "tag"}), 1);
+    db::Recordset& rs = conn.Query("select ScrSize from sysbasicset");
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.Text("scrsize"), "1280*720");
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST(DbConnection, FailingQueryLooksLikeNoRows) {
+    ProgramDir pd;
+    MessageBoxRecorder boxes;
+    CDbConnection conn;
+    conn.Open("/System/SystemData.mdb");
+    db::Recordset& rs = conn.Query("select * from nosuchtable");
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_EQ(rs.Text("x"), "");
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST(DbConnection, SecondOpenOfOneFileFailsWithAMessage) {
+    ProgramDir pd;
+    MessageBoxRecorder boxes;
+    CDbConnection a, b;
+    a.Open("/System/SystemData.mdb");
+    b.Open("/System/SystemData.mdb");
+    EXPECT_TRUE(a.IsOpen());
+    EXPECT_FALSE(b.IsOpen());
+    EXPECT_EQ(boxes.Count(), 1);
+    a.Close();
+    b.Open("/System/SystemData.mdb");
+    EXPECT_TRUE(b.IsOpen());
+}
+
+TEST(DbConnection, QueryWithoutOpenOpensTheStoredPath) {
+    ProgramDir pd;
+    MessageBoxRecorder boxes;
+    CDbConnection conn;
+    conn.m_strDbPath = "/System/SystemData.mdb";
+    EXPECT_FALSE(conn.Query("select * from Manage").IsEOF());
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST(DbConnection, TransactionKeepsAllOrNothing) {
+    ProgramDir pd;
+    MessageBoxRecorder boxes;
+    CDbConnection conn;
+    conn.Open("/System/SystemData.mdb");
+    ASSERT_EQ(conn.BeginTrans(), 1);
+    for (int i = 0; i < 250; ++i)
+        ASSERT_EQ(conn.Execute("insert into Mottag (MeeName) values (?)", {QString::number(i)}), 1);
+    conn.RollbackTrans();
+    EXPECT_EQ(conn.Query("select count(*) as n from Mottag").Text("n"), "0");
+    ASSERT_EQ(conn.BeginTrans(), 1);
+    for (int i = 0; i < 250; ++i)
+        ASSERT_EQ(conn.Execute("insert into Mottag (MeeName) values (?)", {QString::number(i)}), 1);
+    ASSERT_EQ(conn.CommitTrans(), 1);
+    EXPECT_EQ(conn.Query("select count(*) as n from Mottag").Text("n"), "250");
+}
+
+} // namespace
