@@ -1,6 +1,7 @@
 #include "platform/ui/ProcessExit.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace ui {
 namespace {
