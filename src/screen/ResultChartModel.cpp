@@ -1,0 +1,408 @@
+#include "screen/ResultChartModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text/TextNum.h"
+
+namespace {
+
+constexpr double kPi = 3.141592;
+
+// Shadows and sides (dark) and faces (bright) of the series, item i using colour i.
+constexpr std::array<ui::COLORREF, ResultChartModel::kSeriesColours> kDark = {
+    0x0000EB, 0x00EB00, 0x00EBEB, 0x3399EB, 0x9933EB, 0xCC0099, 0xE1E100};
+constexpr std::array<ui::COLORREF, ResultChartModel::kSeriesColours> kBright = {
+    0x0000FF, 0x00FF00, 0x00FFFF, 0x3399FF, 0x9933FF, 0xF40099, 0xFFFF00};
+
+const QString kPersons = QStringLiteral("人");
+const QString kVotes = QStringLiteral("票");
+
+int Trunc(double v) {
+    return static_cast<int>(v);
+}
+double Radians(int degrees) {
+    return degrees * kPi / 180.0;
+}
+
+} // namespace
+
+ResultChartModel::ResultChartModel() {
+    m_strValue[0] = QStringLiteral("1");
+    for (int i = 1; i < kValueSlots; ++i)
+        m_strValue[i] = QStringLiteral("50");
+}
+
+int ResultChartModel::SplitList(const QString& list, QString* out, int slotCount) {
+    int next = 0;
+    QString item;
+    for (const QChar c : list) {
+        if (c.unicode() == 0x003A) {
+            if (next < slotCount)
+                out[next++] = item;
+            item.clear();
+        } else {
+            item.append(c);
+        }
+    }
+    return next;
+}
+
+ui::COLORREF ResultChartModel::DarkColour(int i) {
+    return kDark[std::size_t(i) % kDark.size()];
+}
+ui::COLORREF ResultChartModel::BrightColour(int i) {
+    return kBright[std::size_t(i) % kBright.size()];
+}
+
+void ResultChartModel::SetTitle(const QString& title, ui::COLORREF colour) {
+    m_strTitle = title;
+    m_clrTitle = colour;
+}
+
+void ResultChartModel::SetCaption(const QString& caption, ui::COLORREF colour) {
+    m_strCaption = caption;
+    m_clrTitle = colour;
+}
+
+void ResultChartModel::SetBackColors(ui::COLORREF back, ui::COLORREF plot) {
+    m_clrBack = back;
+    m_clrPlot = plot;
+    m_nDrawMode = CHART_NONE;
+}
+
+void ResultChartModel::SetDrawMode(int mode, int kind) {
+    m_nDrawMode = mode;
+    m_nKind = kind;
+}
+
+QList<ResultChartModel::Item> ResultChartModel::KindItems() const {
+    QList<Item> items;
+    auto range = [&items](int firstValue, int count) {
+        for (int k = 0; k < count; ++k)
+            items.append({firstValue + k, k});
+    };
+    switch (m_nKind) {
+    case 1:
+        if (m_strValue[0] == QLatin1String("1"))
+            range(1, 5);
+        else if (m_strValue[0] == QLatin1String("2"))
+            range(1, 6);
+        break;
+    case 2:
+    case 3:
+        range(0, 3);
+        break;
+    case 4:
+    case 5:
+    case 7:
+        range(0, 5);
+        break;
+    default: // kind 6 (scoring) and unknown kinds have no items
+        break;
+    }
+    return items;
+}
+
+int ResultChartModel::SlotWidthFor(int itemCount, int plotWidth) const {
+    switch (m_nKind) {
+    case 1:
+        return itemCount == 5 ? plotWidth / 10 : itemCount == 6 ? plotWidth / 12 : 0;
+    case 2:
+    case 3:
+        return plotWidth / 7;
+    case 4:
+    case 5:
+    case 7:
+        return plotWidth / 11;
+    default:
+        return 0;
+    }
+}
+
+void ResultChartModel::SetVoteData(const QString& list1, const QString& list2, ui::COLORREF colour,
+                                   QSize size) {
+    m_strData1 = list1;
+    m_strData2 = list2;
+    m_clrItem = colour;
+    SplitList(list1, m_strValue.data(), kValueSlots);
+    SplitList(list2, m_strLabel.data(), kLabelSlots);
+
+    m_barValues.clear();
+    m_barLabels.clear();
+    m_pieValues.clear();
+    m_pieLabels.clear();
+    m_pieCounts.clear();
+
+    const QList<Item> items = KindItems();
+    for (const Item& item : items) {
+        const QString& valueText = m_strValue[item.value];
+        // Counts are never negative; a negative number in a list counts as 0.
+        const int value = std::max(0, text::WToI(valueText));
+        m_barValues.append(value);
+        m_barLabels.append(m_strLabel[item.label]);
+        if (valueText != QLatin1String("0")) {
+            m_pieValues.append(value);
+            m_pieLabels.append(m_strLabel[item.label]);
+            m_pieCounts.append(valueText);
+        }
+    }
+    // Elections and sign-in counts with nothing counted still show a divided pie.
+    const bool substitute = (m_nKind == 2 || m_nKind == 3 || m_nKind == 4 || m_nKind == 5 || m_nKind == 7) &&
+                            !items.isEmpty() && m_pieValues.isEmpty();
+    if (substitute) {
+        for (const Item& item : items) {
+            m_pieValues.append(m_pieValues.isEmpty() ? 100 : 1);
+            m_pieLabels.append(m_strLabel[item.label]);
+            m_pieCounts.append(QStringLiteral("0"));
+        }
+    }
+
+    const ChartRect plot = PlotRect(size);
+    m_nSlotWidth = SlotWidthFor(int(items.size()), plot.Width());
+
+    // Scaled in floating point and truncated last: a bar for 100 % is 70 % of the plot height.
+    const double H = plot.Height();
+    double barSum = 0;
+    for (int v : m_barValues)
+        barSum += v;
+    for (int& v : m_barValues)
+        v = barSum > 0 ? Trunc(7.0 * v / (10.0 * barSum) * H) : 0;
+
+    double pieSum = 0;
+    for (int v : m_pieValues)
+        pieSum += v;
+    for (int& v : m_pieValues)
+        v = pieSum > 0 ? Trunc(v / pieSum * 360.0) : 0;
+}
+
+void ResultChartModel::SetTextLines(const QString& first, const QString& second, const QString& third,
+                                    ui::COLORREF colour) {
+    m_strLine[0] = first;
+    m_strLine[1] = second;
+    m_strLine[2] = third;
+    m_clrItem = colour;
+}
+
+void ResultChartModel::SetTextList(const QString& list, const QString& footer, ui::COLORREF colour) {
+    for (QString& item : m_strListItem)
+        item.clear();
+    SplitList(list, m_strListItem.data(), kListSlots);
+    m_strLine[2] = footer;
+    m_clrItem = colour;
+}
+
+ChartRect ResultChartModel::PlotRect(QSize size) {
+    const double w = size.width();
+    const double h = size.height();
+    ChartRect r;
+    r.left = Trunc(0.05 * w);
+    r.right = Trunc(w - 0.05 * w);
+    r.top = Trunc(2.0 * (h / 15.0));
+    r.bottom = size.height();
+    return r;
+}
+
+int ResultChartModel::CentredX(int centre, const QString& text, int fontSize, int divisor) {
+    return centre - ((int(text.size()) / 2) * fontSize) / divisor;
+}
+
+ChartText ResultChartModel::TitleText(QSize size) const {
+    const int s = TitleFontSize(size);
+    return {m_strTitle, QPoint(CentredX(size.width() / 2, m_strTitle, s), 0), s, m_clrTitle};
+}
+
+ChartText ResultChartModel::CaptionText(QSize size) const {
+    const int s = TitleFontSize(size);
+    return {m_strCaption, QPoint(CentredX(size.width() / 2, m_strCaption, s), Trunc(0.02 * size.height())), s,
+            m_clrTitle};
+}
+
+ChartBarLayout ResultChartModel::BarLayout(QSize size) const {
+    const ChartRect plot = PlotRect(size);
+    const int H = plot.Height();
+    const int slot = m_nSlotWidth;
+    const int s = SmallFontSize(size);
+    ChartBarLayout layout;
+    layout.depth = H / 60;
+    layout.base = {plot.left + slot / 2, plot.bottom - H / 5, plot.right - slot / 2,
+                   plot.bottom - H / 5 + H / 60};
+    for (int i = 0; i < m_barValues.size(); ++i) {
+        ChartBar bar;
+        bar.width = slot;
+        bar.height = m_barValues[i];
+        bar.x = plot.left + slot + 2 * slot * i;
+        bar.y = plot.top + (4 * H) / 5 - bar.height;
+        const int valueSlot = m_nKind == 1 ? i + 1 : i;
+        bar.value = {valueSlot < kValueSlots ? m_strValue[valueSlot] : QString(),
+                     QPoint(bar.x + slot / 4, bar.y - H / 10), s, m_clrTitle};
+        bar.label = {m_barLabels.value(i), QPoint(bar.x, plot.bottom - H / 5 + layout.depth), s, m_clrTitle};
+        layout.bars.append(bar);
+    }
+    return layout;
+}
+
+ChartPieLayout ResultChartModel::PieLayout(QSize size) const {
+    const ChartRect plot = PlotRect(size);
+    const int bw = plot.Width() / 2;  // W/2: full width of the ellipse
+    const int bh = plot.Height() / 2; // H/2: full height
+    const int rx = bw / 2;
+    const int ry = bh / 2;
+    const int s = SmallFontSize(size);
+
+    ChartPieLayout layout;
+    layout.box.left = plot.left + bw / 2;
+    layout.box.top = plot.top + bh / 2;
+    layout.box.right = layout.box.left + bw;
+    layout.box.bottom = layout.box.top + bh;
+    const int cx = layout.box.left + rx;
+    const int cy = layout.box.top + ry;
+    layout.centre = QPoint(cx, cy);
+    layout.depth = bh / 10;
+    layout.edgeTop = QPoint(layout.box.left, layout.box.top + ry);
+
+    auto pointAt = [&](int degrees) {
+        const double a = Radians(degrees);
+        return QPoint(cx + Trunc(std::cos(a) * rx), cy - Trunc(std::sin(a) * ry));
+    };
+
+    int total = 0;
+    for (int v : m_pieValues)
+        total += v;
+
+    int sum = 0;
+    for (int i = 0; i < m_pieValues.size(); ++i) {
+        const int angle = m_pieValues[i];
+        ChartPieSlice slice;
+        slice.startAngle = sum;
+        slice.endAngle = sum + angle;
+        slice.drawn = angle > 0;
+        slice.startPoint = i == 0 ? QPoint(layout.box.right, cy) : pointAt(slice.startAngle);
+        slice.endPoint = pointAt(slice.endAngle);
+        if (i == 0) {
+            // The first sector of the upper layer starts where the lower layer ended.
+            slice.upperStart = total % 360;
+            slice.upperSpan = angle + (total > 0 ? 360 - total : 0);
+        } else {
+            slice.upperStart = slice.startAngle;
+            slice.upperSpan = angle;
+        }
+        const double m = Radians(slice.endAngle - angle / 2);
+        slice.labelOuter = QPoint(Trunc(cx + bw * std::cos(m) / 1.3), Trunc(cy - bh * std::sin(m) / 1.3));
+        slice.labelInner = QPoint(Trunc(cx + (bw / 4) * std::cos(m)), Trunc(cy - (bh / 4) * std::sin(m)));
+        slice.label = {m_pieLabels.value(i) + QLatin1Char(':') + m_pieCounts.value(i), slice.labelOuter, s,
+                       m_clrTitle};
+        layout.slices.append(slice);
+        sum = slice.endAngle;
+    }
+    return layout;
+}
+
+QList<ChartText> ResultChartModel::TableTexts(QSize size) const {
+    const ChartRect plot = PlotRect(size);
+    const int W = plot.Width();
+    const int H = plot.Height();
+    const int c = W / 6;
+    const int A = plot.left + (3 * c) / 4;
+    const int B = plot.left + (11 * c) / 4;
+    const int C = plot.left + (15 * c) / 4;
+    const int D = plot.left + c / 4;
+    const int E = plot.left + 2 * c;
+    const int F = plot.left + 3 * c;
+    const int G = plot.left + 4 * c;
+    const int s = TitleFontSize(size);
+    const int rowHeight = m_nKind == 1 ? H / 6 : H / 5;
+
+    QList<ChartText> texts;
+    auto put = [&](const QString& text, int x, int row) {
+        texts.append({text, QPoint(x, plot.top + row * rowHeight), s, m_clrItem});
+    };
+    auto label = [this](int k) { return m_barLabels.value(k); };
+
+    switch (m_nKind) {
+    case 1: {
+        const int rows = m_strValue[0] == QLatin1String("2")   ? 6
+                         : m_strValue[0] == QLatin1String("1") ? 5
+                                                               : 0;
+        if (rows == 0 || (m_nPercentLayout != 1 && m_nPercentLayout != 2))
+            break;
+        const bool percent = m_nPercentLayout == 1;
+        for (int k = 0; k < rows; ++k) {
+            put(label(k), percent ? D : A, k);
+            put(m_strValue[k + 1], percent ? E : B, k);
+            put(k < 2 ? kPersons : kVotes, percent ? F : C, k);
+        }
+        if (percent) {
+            for (int k = 2; k <= 4; ++k)
+                put(m_strValue[k + 5], G, k);
+        }
+        break;
+    }
+    case 2:
+    case 3:
+        for (int k = 1; k <= m_barValues.size(); ++k) {
+            put(label(k - 1), A, k);
+            put(m_strValue[k - 1], B, k);
+            put(kVotes, C, k);
+        }
+        break;
+    case 4:
+    case 5:
+        for (int k = 0; k < m_barValues.size(); ++k) {
+            put(label(k), A, k);
+            put(m_strValue[k], B, k);
+            put(kVotes, C, k);
+        }
+        break;
+    case 6:
+        put(m_strLabel[0], A, 1);
+        put(m_strValue[0], B, 1);
+        break;
+    case 7:
+        for (int k = 0; k < m_barValues.size(); ++k) {
+            put(label(k), A, k);
+            put(m_strValue[k], B, k);
+            if (k <= 2)
+                put(kPersons, C, k);
+        }
+        break;
+    default:
+        break;
+    }
+    return texts;
+}
+
+QList<ChartText> ResultChartModel::LineTexts(QSize size) const {
+    const int s = LinesFontSize(size);
+    const int step = size.height() / 6;
+    const int centre = size.width() / 2;
+    QList<ChartText> texts;
+    auto put = [&](const QString& text, int y) {
+        texts.append({text, QPoint(CentredX(centre, text, s), y), s, m_clrItem});
+    };
+    if (!m_strLine[1].isEmpty()) {
+        put(m_strLine[0], step);
+        put(m_strLine[1], 2 * step);
+    } else {
+        put(m_strLine[0], 2 * step);
+    }
+    put(m_strLine[2], 3 * step);
+    return texts;
+}
+
+QList<ChartText> ResultChartModel::ListTexts(QSize size) const {
+    const ChartRect plot = PlotRect(size);
+    const int W = plot.Width();
+    const int rh = plot.Height() / 6;
+    const int s = TitleFontSize(size);
+    QList<ChartText> texts;
+    for (int k = 0; k < 5; ++k) {
+        const int y = plot.top + rh / 2 + k * rh;
+        texts.append({m_strListItem[k], QPoint(plot.left + (W / 2) / 3, y), s, m_clrItem});
+        texts.append({m_strListItem[k + 5], QPoint(plot.left + W / 2, y), s, m_clrItem});
+    }
+    const QString& footer = m_strLine[2];
+    texts.append({footer, QPoint(CentredX((plot.left + plot.right) / 2, footer, s, 15), plot.top + 5 * rh), s,
+                  m_clrItem});
+    return texts;
+}

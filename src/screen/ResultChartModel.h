@@ -1,0 +1,181 @@
+#pragma once
+// What the result chart shows, without any painting: the texts, colours, draw mode and
+// kind the callers set, the colon-terminated lists split into their slots, the values
+// derived from them (bar heights, pie angles, slot width), and the place of every shape
+// and text of each draw mode for a given control size.
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <array>
+
+#include "platform/ui/Color.h"
+
+constexpr int CHART_NONE = 0;
+constexpr int CHART_BAR = 1;
+constexpr int CHART_PIE = 2;
+constexpr int CHART_TABLE = 3;
+constexpr int CHART_LINES = 4;
+constexpr int CHART_LIST = 5;
+
+// A rectangle given by its edges; right and bottom are outside it (as in a fill).
+struct ChartRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    QRect ToQRect() const { return QRect(left, top, right - left, bottom - top); }
+    bool operator==(const ChartRect&) const = default;
+};
+
+// One text: the top-left corner of its cell, its font size in tenths of a point, its colour.
+struct ChartText {
+    QString text;
+    QPoint pos;
+    int fontSize = 0;
+    ui::COLORREF colour = 0;
+};
+
+// One bar of CHART_BAR: the bar stands on y + height; the side is `depth` rectangles
+// shifted one pixel left and down each, the face the rectangle shifted by `depth`.
+struct ChartBar {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    ChartText value;
+    ChartText label;
+};
+
+struct ChartBarLayout {
+    ChartRect base; // the black strip the bars stand on
+    int depth = 0;
+    QList<ChartBar> bars;
+};
+
+// One slice of CHART_PIE. Angles in whole degrees, counter-clockwise from 3 o'clock.
+struct ChartPieSlice {
+    int startAngle = 0; // running sum before the slice
+    int endAngle = 0;   // running sum after it
+    bool drawn = false; // false for a slice of 0 degrees: no sector and no faces
+    QPoint startPoint;  // on the upper ellipse
+    QPoint endPoint;
+    int upperStart = 0; // sector of the upper layer (the first one also covers what
+    int upperSpan = 0;  // the truncation of the angles left over)
+    QPoint labelOuter;  // the label line runs from here to labelInner; the text stands here
+    QPoint labelInner;
+    ChartText label;
+};
+
+struct ChartPieLayout {
+    ChartRect box; // the ellipse of the upper layer; the lower layer is moved down by depth
+    QPoint centre;
+    int depth = 0;
+    QList<ChartPieSlice> slices;
+    QPoint edgeTop; // the grey left edge of the cylinder runs `depth` pixels down from here
+};
+
+class ResultChartModel {
+public:
+    static constexpr int kValueSlots = 10;
+    static constexpr int kLabelSlots = 7;
+    static constexpr int kListSlots = 10;
+    static constexpr int kSeriesColours = 7;
+
+    ResultChartModel();
+
+    // Splits a colon-terminated list into slots: each item ends at ':' (U+003A); text
+    // after the last colon and items beyond the last slot are ignored; slots the list
+    // does not reach keep their contents. Returns the number of items stored.
+    static int SplitList(const QString& list, QString* out, int slotCount);
+
+    static ui::COLORREF DarkColour(int i);
+    static ui::COLORREF BrightColour(int i);
+
+    // The callers' operations. SetVoteData needs the control size of the moment,
+    // because the bar heights and the slot width are computed from it once.
+    void SetTitle(const QString& title, ui::COLORREF colour);
+    void SetCaption(const QString& caption, ui::COLORREF colour);
+    void SetBackColors(ui::COLORREF back, ui::COLORREF plot);
+    void SetDrawMode(int mode, int kind);
+    void SetVoteData(const QString& list1, const QString& list2, ui::COLORREF colour, QSize size);
+    void SetTextLines(const QString& first, const QString& second, const QString& third, ui::COLORREF colour);
+    void SetTextList(const QString& list, const QString& footer, ui::COLORREF colour);
+
+    // Table layout of kind 1: 1 with a percentage column, 2 without. Assigned directly.
+    int m_nPercentLayout = 0;
+
+    // Set state.
+    const QString& Title() const { return m_strTitle; }
+    const QString& Caption() const { return m_strCaption; }
+    const QString& Line(int i) const { return m_strLine.at(i); }
+    const QString& ListItem(int i) const { return m_strListItem.at(i); }
+    int DrawMode() const { return m_nDrawMode; }
+    int Kind() const { return m_nKind; }
+    ui::COLORREF TitleColour() const { return m_clrTitle; }
+    ui::COLORREF ItemColour() const { return m_clrItem; }
+    ui::COLORREF BackColour() const { return m_clrBack; }
+    ui::COLORREF PlotColour() const { return m_clrPlot; }
+    const QString& Data1() const { return m_strData1; }
+    const QString& Data2() const { return m_strData2; }
+    const QString& Value(int i) const { return m_strValue.at(i); }
+    const QString& Label(int i) const { return m_strLabel.at(i); }
+
+    // Derived state, rebuilt by SetVoteData.
+    const QList<int>& BarValues() const { return m_barValues; } // bar heights in pixels
+    const QStringList& BarLabels() const { return m_barLabels; }
+    const QList<int>& PieValues() const { return m_pieValues; } // slice angles in degrees
+    const QStringList& PieLabels() const { return m_pieLabels; }
+    const QStringList& PieCounts() const { return m_pieCounts; }
+    int SlotWidth() const { return m_nSlotWidth; }
+
+    // Geometry for a control of the given size (client rectangle at 0, 0).
+    static ChartRect PlotRect(QSize size);
+    static int TitleFontSize(QSize size) { return size.width() / 2; }
+    static int LinesFontSize(QSize size) { return size.width() / 2; }
+    static int SmallFontSize(QSize size) { return size.width() / 3; }
+    // The centring estimate: centre - ((length / 2) * fontSize) / divisor.
+    static int CentredX(int centre, const QString& text, int fontSize, int divisor = 7);
+
+    ChartText TitleText(QSize size) const;
+    ChartText CaptionText(QSize size) const;
+    ChartBarLayout BarLayout(QSize size) const;
+    ChartPieLayout PieLayout(QSize size) const;
+    QList<ChartText> TableTexts(QSize size) const;
+    QList<ChartText> LineTexts(QSize size) const;
+    QList<ChartText> ListTexts(QSize size) const;
+
+private:
+    // Data slot and label slot of each item of the current kind.
+    struct Item {
+        int value;
+        int label;
+    };
+    QList<Item> KindItems() const;
+    int SlotWidthFor(int itemCount, int plotWidth) const;
+
+    QString m_strTitle;
+    QString m_strCaption;
+    std::array<QString, 3> m_strLine;
+    std::array<QString, kListSlots> m_strListItem;
+    int m_nDrawMode = CHART_NONE;
+    int m_nKind = 1;
+    ui::COLORREF m_clrTitle = 0;
+    ui::COLORREF m_clrItem = 0;
+    ui::COLORREF m_clrBack = 0;
+    ui::COLORREF m_clrPlot = 0;
+    QString m_strData1;
+    QString m_strData2;
+    std::array<QString, kValueSlots> m_strValue;
+    std::array<QString, kLabelSlots> m_strLabel;
+
+    QList<int> m_barValues;
+    QStringList m_barLabels;
+    QList<int> m_pieValues;
+    QStringList m_pieLabels;
+    QStringList m_pieCounts;
+    int m_nSlotWidth = 0;
+};
