@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <optional>
 
 #include "platform/ui/Font.h"
 
@@ -11,19 +12,32 @@ namespace {
 constexpr ui::COLORREF kBlack = 0x000000;
 constexpr ui::COLORREF kGrey = 0x808080;
 
-// Text placed by the top-left corner of its cell.
-void DrawChartText(QPainter& p, const ChartText& t) {
-    if (t.text.isEmpty())
-        return;
-    const QFont font = ui::MakePointFont(t.fontSize, CResultChart::FontFace());
-    p.setFont(font);
-    p.setPen(ui::ToQColor(t.colour));
-    p.drawText(t.pos.x(), t.pos.y() + QFontMetrics(font).ascent(), t.text);
-}
+// Text placed by the top-left corner of its cell. The texts of one drawing share a size,
+// so the font of the last size is kept for the next text.
+class TextPen {
+public:
+    void Draw(QPainter& p, const ChartText& t) {
+        if (t.text.isEmpty())
+            return;
+        if (!m_font || m_size != t.fontSize) {
+            m_font = ui::MakePointFont(t.fontSize, CResultChart::FontFace());
+            m_size = t.fontSize;
+            m_ascent = QFontMetrics(*m_font).ascent();
+        }
+        p.setFont(*m_font);
+        p.setPen(ui::ToQColor(t.colour));
+        p.drawText(t.pos.x(), t.pos.y() + m_ascent, t.text);
+    }
 
-void DrawTexts(QPainter& p, const QList<ChartText>& texts) {
+private:
+    std::optional<QFont> m_font;
+    int m_size = 0;
+    int m_ascent = 0;
+};
+
+void DrawTexts(QPainter& p, TextPen& pen, const QList<ChartText>& texts) {
     for (const ChartText& t : texts)
-        DrawChartText(p, t);
+        pen.Draw(p, t);
 }
 
 void Fill(QPainter& p, const ChartRect& r, ui::COLORREF colour) {
@@ -37,23 +51,23 @@ void UseColour(QPainter& p, ui::COLORREF colour) {
     p.setBrush(c);
 }
 
-void DrawBars(QPainter& p, const ResultChartModel& m, QSize size) {
+void DrawBars(QPainter& p, TextPen& pen, const ResultChartModel& m, QSize size) {
     const ChartBarLayout layout = m.BarLayout(size);
     Fill(p, layout.base, kBlack);
     const int d = layout.depth;
     for (int i = 0; i < layout.bars.size(); ++i) {
         const ChartBar& bar = layout.bars[i];
-        DrawChartText(p, bar.value);
+        pen.Draw(p, bar.value);
         for (int j = 0; j < d; ++j)
             Fill(p, {bar.x - j, bar.y + j, bar.x + bar.width - j, bar.y + bar.height + j},
                  ResultChartModel::DarkColour(i));
         Fill(p, {bar.x - d, bar.y + d, bar.x + bar.width - d, bar.y + bar.height + d},
              ResultChartModel::BrightColour(i));
-        DrawChartText(p, bar.label);
+        pen.Draw(p, bar.label);
     }
 }
 
-void DrawPie(QPainter& p, const ResultChartModel& m, QSize size) {
+void DrawPie(QPainter& p, TextPen& pen, const ResultChartModel& m, QSize size) {
     const ChartPieLayout layout = m.PieLayout(size);
     const int d = layout.depth;
     const QRect upper = layout.box.ToQRect();
@@ -88,7 +102,7 @@ void DrawPie(QPainter& p, const ResultChartModel& m, QSize size) {
         }
         p.setPen(QPen(ui::ToQColor(kBlack), 1));
         p.drawLine(s.labelOuter, s.labelInner);
-        DrawChartText(p, s.label);
+        pen.Draw(p, s.label);
     }
 
     if (d > 0) {
@@ -150,29 +164,30 @@ void CResultChart::PaintChart(QPainter& p, QSize size) const {
     p.setRenderHint(QPainter::TextAntialiasing, true);
     Fill(p, {0, 0, size.width(), size.height()}, m_model.BackColour());
     Fill(p, ResultChartModel::PlotRect(size), m_model.PlotColour());
-    DrawChartText(p, m_model.TitleText(size));
+    TextPen pen;
+    pen.Draw(p, m_model.TitleText(size));
 
     switch (m_model.DrawMode()) {
     case CHART_BAR:
-        DrawBars(p, m_model, size);
+        DrawBars(p, pen, m_model, size);
         break;
     case CHART_PIE:
-        DrawPie(p, m_model, size);
+        DrawPie(p, pen, m_model, size);
         break;
     case CHART_TABLE:
-        DrawTexts(p, m_model.TableTexts(size));
+        DrawTexts(p, pen, m_model.TableTexts(size));
         break;
     case CHART_LINES:
-        DrawTexts(p, m_model.LineTexts(size));
+        DrawTexts(p, pen, m_model.LineTexts(size));
         break;
     case CHART_LIST:
-        DrawTexts(p, m_model.ListTexts(size));
+        DrawTexts(p, pen, m_model.ListTexts(size));
         break;
     default: // CHART_NONE draws nothing
         break;
     }
 
-    DrawChartText(p, m_model.CaptionText(size));
+    pen.Draw(p, m_model.CaptionText(size));
     p.restore();
 }
 
