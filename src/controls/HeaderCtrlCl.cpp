@@ -1,0 +1,90 @@
+#include "controls/HeaderCtrlCl.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/LogFont.h"
+#include "platform/ui/SysColor.h"
+
+CHeaderCtrlCl::CHeaderCtrlCl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    // The header's own font decides its height, as the dialogs' 9-point font does.
+    setFont(ui::MakeFont(QStringLiteral("Arial"), 9));
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setMinimumSectionSize(0);
+    setStretchLastSection(false);
+    setDefaultAlignment(Qt::AlignCenter);
+}
+
+QColor CHeaderCtrlCl::GradientColor(int row) const {
+    const int sub = m_nStep * row;
+    return QColor(std::clamp(m_nRed - sub, 0, 255), std::clamp(m_nGreen - sub, 0, 255),
+                  std::clamp(m_nBlue - sub, 0, 255));
+}
+
+int CHeaderCtrlCl::BaseHeight() const {
+    return fontMetrics().height() + 6;
+}
+
+QSize CHeaderCtrlCl::sizeHint() const {
+    QSize s = QHeaderView::sizeHint();
+    s.setHeight(int(float(BaseHeight()) * m_fHeightScale));
+    return s;
+}
+
+void CHeaderCtrlCl::Refresh() {
+    setFixedHeight(sizeHint().height());
+    updateGeometry();
+    viewport()->update();
+}
+
+// Pixel rows from the top down to the bottom edge: columns left .. right - 1.
+void CHeaderCtrlCl::PaintGradient(QPainter& p, int left, int right, int top, int height) const {
+    if (right <= left)
+        return;
+    for (int row = 0; row <= height; ++row)
+        p.fillRect(QRect(left, top + row, right - left, 1), GradientColor(row));
+}
+
+void CHeaderCtrlCl::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    const int h = viewport()->height();
+    p.fillRect(viewport()->rect(), ui::SysColor(ui::COLOR_BTNFACE));
+    const QFont font = ui::MakeLogFont(QStringLiteral("Arial"), m_nFontHeight, m_nFontWidth);
+    p.setFont(font);
+    const QFontMetrics fm(font);
+    p.setPen(ui::ToQColor(m_crText));
+
+    int lastRight = 0; // right edge (exclusive) of the last column in view coordinates
+    for (int visual = 0; visual < count(); ++visual) {
+        const int logical = logicalIndex(visual);
+        if (isSectionHidden(logical))
+            continue;
+        const int x = sectionViewportPosition(logical);
+        const int w = sectionSize(logical);
+        lastRight = x + w;
+        if (w <= 0 || x >= viewport()->width() || x + w <= 0)
+            continue;
+        PaintGradient(p, x + 1, x + w, 0, h);
+
+        const QChar a = logical < m_strAlign.size() ? m_strAlign.at(logical) : QChar(u'1');
+        QRect tr(x, (h - fm.height()) / 2, w, fm.height());
+        int align = Qt::AlignHCenter;
+        if (a == u'0') {
+            tr.setLeft(tr.left() + 3);
+            align = Qt::AlignLeft;
+        } else if (a == u'2') {
+            tr.setRight(tr.right() - 3);
+            align = Qt::AlignRight;
+        }
+        const QString heading = logical < m_headings.size() ? m_headings.at(logical) : QString();
+        p.save();
+        p.setClipRect(QRect(x, 0, w, h));
+        p.drawText(tr, align | Qt::AlignTop | Qt::TextSingleLine, heading);
+        p.restore();
+    }
+    // The gradient goes on to the right of the last column.
+    PaintGradient(p, lastRight + 1, viewport()->width(), 0, h);
+}

@@ -1,0 +1,147 @@
+// The key filter of the skinned dialogs and the frame helpers.
+#include <QDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "controls/DialogHelpers.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+struct KeyDialog {
+    QDialog dlg;
+    QLineEdit* edit;
+    QPushButton* ok;
+    KeyDialog() {
+        dlg.resize(300, 200);
+        edit = new QLineEdit(&dlg);
+        edit->setGeometry(10, 10, 200, 24);
+        ok = new QPushButton(QStringLiteral("OK"), &dlg);
+        ok->setGeometry(10, 60, 80, 28);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dlg, &QDialog::accept);
+        dlg.show();
+        dlg.activateWindow();
+        edit->setFocus();
+    }
+};
+
+} // namespace
+
+TEST(FilterDialogKeys, WithoutTheFilterEnterPressesTheDefaultButton) {
+    KeyDialog k;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&k.dlg));
+    QSignalSpy clicks(k.ok, &QPushButton::clicked);
+    QTest::keyClick(k.edit, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(FilterDialogKeys, EnterAndEscapeAreSwallowedInAFocusedLineEdit) {
+    KeyDialog k;
+    FilterDialogKeys(&k.dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&k.dlg));
+    QSignalSpy clicks(k.ok, &QPushButton::clicked);
+    QSignalSpy finished(&k.dlg, &QDialog::finished);
+    QSignalSpy returns(k.edit, &QLineEdit::returnPressed);
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(k.edit, key);
+        QTest::keyClick(k.ok, key);
+        QTest::keyClick(&k.dlg, key);
+    }
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(returns.count(), 0);
+    EXPECT_TRUE(k.dlg.isVisible());
+    // Other keys still arrive.
+    QTest::keyClicks(k.edit, QStringLiteral("ab"));
+    EXPECT_EQ(k.edit->text(), QStringLiteral("ab"));
+    // Installing twice is harmless; after the dialog is gone other windows keep Enter.
+    FilterDialogKeys(&k.dlg);
+}
+
+TEST(FilterDialogKeys, OtherWindowsAreNotTouched) {
+    KeyDialog filtered;
+    FilterDialogKeys(&filtered.dlg);
+    KeyDialog other;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other.dlg));
+    QSignalSpy clicks(other.ok, &QPushButton::clicked);
+    QTest::keyClick(other.edit, Qt::Key_Return);
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(FilterDialogKeys, TheTest) {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QKeyEvent pad(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_TRUE(IsDialogKeyEvent(&enter));
+    EXPECT_TRUE(IsDialogKeyEvent(&pad));
+    EXPECT_TRUE(IsDialogKeyEvent(&esc));
+    EXPECT_FALSE(IsDialogKeyEvent(&a));
+    EXPECT_FALSE(IsDialogKeyEvent(&release));
+}
+
+namespace {
+
+struct FrameDialog {
+    QWidget dlg;
+    QGroupBox* frame;
+    QWidget* inside;
+    QWidget* partly;
+    QWidget* touching;
+    QWidget* far;
+    FrameDialog() {
+        dlg.resize(400, 300);
+        frame = new QGroupBox(&dlg);
+        frame->setGeometry(10, 10, 100, 100); // pixels 10..109
+        inside = new QLineEdit(&dlg);
+        inside->setGeometry(20, 20, 50, 20);
+        partly = new QPushButton(&dlg);
+        partly->setGeometry(100, 100, 50, 20); // shares the pixel (100..109, 100..109)
+        touching = new QPushButton(&dlg);
+        touching->setGeometry(110, 10, 50, 20); // starts right after the frame
+        far = new QPushButton(&dlg);
+        far->setGeometry(300, 200, 50, 20);
+    }
+};
+
+} // namespace
+
+TEST(ControlsInFrame, EnableByIntersection) {
+    FrameDialog f;
+    EnableControlsInFrame(&f.dlg, f.frame, false);
+    EXPECT_FALSE(f.frame->isEnabled());
+    EXPECT_FALSE(f.inside->isEnabled());
+    EXPECT_FALSE(f.partly->isEnabled());
+    EXPECT_TRUE(f.touching->isEnabled());
+    EXPECT_TRUE(f.far->isEnabled());
+    EnableControlsInFrame(&f.dlg, f.frame, true);
+    EXPECT_TRUE(f.frame->isEnabled());
+    EXPECT_TRUE(f.inside->isEnabled());
+    EXPECT_TRUE(f.partly->isEnabled());
+}
+
+TEST(ControlsInFrame, ShowByIntersection) {
+    FrameDialog f;
+    f.dlg.show();
+    ShowControlsInFrame(&f.dlg, f.frame, SW_HIDE);
+    EXPECT_FALSE(f.frame->isVisible());
+    EXPECT_FALSE(f.inside->isVisible());
+    EXPECT_FALSE(f.partly->isVisible());
+    EXPECT_TRUE(f.touching->isVisible());
+    EXPECT_TRUE(f.far->isVisible());
+    ShowControlsInFrame(&f.dlg, f.frame, SW_SHOW);
+    EXPECT_TRUE(f.frame->isVisible());
+    EXPECT_TRUE(f.inside->isVisible());
+    EXPECT_TRUE(f.partly->isVisible());
+    // Null arguments do nothing.
+    EnableControlsInFrame(nullptr, f.frame, false);
+    EnableControlsInFrame(&f.dlg, nullptr, false);
+    EXPECT_TRUE(f.inside->isEnabled());
+}
