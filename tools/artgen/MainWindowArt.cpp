@@ -151,7 +151,7 @@ QImage DiscMask(int size) {
 // A pill-shaped dialog button (connect dialog): 96 x 36.
 constexpr int kPillW = 96, kPillH = 36;
 
-QImage PillButton(const QString& text, Glyph g, Face face, QColor base) {
+QImage PillButton(Glyph g, Face face, QColor base) {
     QImage img(kPillW, kPillH, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
@@ -166,17 +166,13 @@ QImage PillButton(const QString& text, Glyph g, Face face, QColor base) {
     p.setPen(QPen(base.darker(140), 1));
     p.setBrush(fill);
     p.drawRoundedRect(QRectF(1.5, 1.5, kPillW - 3, kPillH - 3), 16, 16);
+    // The glyph alone, centred: the same picture serves every language.
     p.save();
-    p.translate(8, 4);
-    p.scale(28.0 / kButton, 28.0 / kButton);
+    p.translate(kPillW / 2.0 - 15, 3);
+    p.scale(30.0 / kButton, 30.0 / kButton);
+    p.translate(0, 4);
     DrawGlyph(p, g, Qt::white);
     p.restore();
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
-    f.setPixelSize(15);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(36, 0, kPillW - 42, kPillH), Qt::AlignVCenter | Qt::AlignLeft, text);
     return img;
 }
 
@@ -340,20 +336,18 @@ struct RegisterModuleButtons {
         // The connect dialog's buttons: exit, search, OK.
         struct Pill {
             int normal, hover, pressed;
-            const char* text;
             Glyph glyph;
             QColor colour;
         };
-        const Pill pills[] = {{187, 188, 189, "退出", Glyph::Exit, kRed},
-                              {213, 214, 215, "刷新", Glyph::Refresh, kBlue},
-                              {217, 218, 219, "确定", Glyph::Ok, kGreen}};
+        const Pill pills[] = {{187, 188, 189, Glyph::Exit, kRed},
+                              {213, 214, 215, Glyph::Refresh, kBlue},
+                              {217, 218, 219, Glyph::Ok, kGreen}};
         for (const Pill& b : pills) {
-            const QString text = QString::fromUtf8(b.text);
             const Glyph g = b.glyph;
             const QColor c = b.colour;
-            art::Registry().push_back({Res(b.normal), [=] { return PillButton(text, g, Face::Normal, c); }});
-            art::Registry().push_back({Res(b.hover), [=] { return PillButton(text, g, Face::Hover, c); }});
-            art::Registry().push_back({Res(b.pressed), [=] { return PillButton(text, g, Face::Pressed, c); }});
+            art::Registry().push_back({Res(b.normal), [=] { return PillButton(g, Face::Normal, c); }});
+            art::Registry().push_back({Res(b.hover), [=] { return PillButton(g, Face::Hover, c); }});
+            art::Registry().push_back({Res(b.pressed), [=] { return PillButton(g, Face::Pressed, c); }});
         }
     }
 } kRegisterModuleButtons;
