@@ -1,10 +1,10 @@
 #include "screen/NameGridStatic.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QTimerEvent>
 
 #include "platform/ui/Font.h"
+#include "platform/ui/TextOut.h"
 
 CNameGridStatic::CNameGridStatic(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -57,10 +57,9 @@ void CNameGridStatic::PaintGrid(QPainter& p, QSize size) const {
     const QFont font = m_pFont ? *m_pFont : QWidget::font();
     p.setFont(font);
     p.setPen(ui::ToQColor(m_model.TextColour()));
-    const int ascent = QFontMetrics(font).ascent();
     auto put = [&](QPoint pos, const QString& text) {
         if (!text.isEmpty())
-            p.drawText(pos.x(), pos.y() + ascent, text);
+            ui::TextOutTopLeft(p, pos.x(), pos.y(), text);
     };
     put(m_model.TitlePos(size), m_model.Title());
     for (int i = 0; i < m_model.CellCount(); ++i)

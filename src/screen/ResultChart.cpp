@@ -1,11 +1,11 @@
 #include "screen/ResultChart.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 #include <optional>
 
 #include "platform/ui/Font.h"
+#include "platform/ui/TextOut.h"
 
 namespace {
 
@@ -22,17 +22,15 @@ public:
         if (!m_font || m_size != t.fontSize) {
             m_font = ui::MakePointFont(t.fontSize, CResultChart::FontFace());
             m_size = t.fontSize;
-            m_ascent = QFontMetrics(*m_font).ascent();
         }
         p.setFont(*m_font);
         p.setPen(ui::ToQColor(t.colour));
-        p.drawText(t.pos.x(), t.pos.y() + m_ascent, t.text);
+        ui::TextOutTopLeft(p, t.pos.x(), t.pos.y(), t.text);
     }
 
 private:
     std::optional<QFont> m_font;
     int m_size = 0;
-    int m_ascent = 0;
 };
 
 void DrawTexts(QPainter& p, TextPen& pen, const QList<ChartText>& texts) {
@@ -42,7 +40,7 @@ void DrawTexts(QPainter& p, TextPen& pen, const QList<ChartText>& texts) {
 
 void Fill(QPainter& p, const ChartRect& r, ui::COLORREF colour) {
     if (r.Width() > 0 && r.Height() > 0)
-        p.fillRect(r.ToQRect(), ui::ToQColor(colour));
+        p.fillRect(ui::ToQRect(r), ui::ToQColor(colour));
 }
 
 void UseColour(QPainter& p, ui::COLORREF colour) {
@@ -70,7 +68,7 @@ void DrawBars(QPainter& p, TextPen& pen, const ResultChartModel& m, QSize size) 
 void DrawPie(QPainter& p, TextPen& pen, const ResultChartModel& m, QSize size) {
     const ChartPieLayout layout = m.PieLayout(size);
     const int d = layout.depth;
-    const QRect upper = layout.box.ToQRect();
+    const QRect upper = ui::ToQRect(layout.box);
     const QRect lower = upper.translated(0, d);
     const QPoint c = layout.centre;
 

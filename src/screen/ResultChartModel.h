@@ -11,6 +11,7 @@
 #include <array>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/GdiRect.h"
 
 constexpr int CHART_NONE = 0;
 constexpr int CHART_BAR = 1;
@@ -20,16 +21,7 @@ constexpr int CHART_LINES = 4;
 constexpr int CHART_LIST = 5;
 
 // A rectangle given by its edges; right and bottom are outside it (as in a fill).
-struct ChartRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-    QRect ToQRect() const { return QRect(left, top, right - left, bottom - top); }
-    bool operator==(const ChartRect&) const = default;
-};
+using ChartRect = ui::RECT;
 
 // One text: the top-left corner of its cell, its font size in tenths of a point, its colour.
 struct ChartText {

@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
+#include <ostream>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/GdiRect.h"
 
 namespace chartpixels {
 
@@ -25,3 +27,9 @@ inline int Count(const QImage& image, QRect r, ui::COLORREF colour) {
 }
 
 } // namespace chartpixels
+
+namespace ui {
+inline void PrintTo(const RECT& r, std::ostream* os) {
+    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+} // namespace ui

@@ -68,6 +68,16 @@ TEST(ResultChartModel, InitialState) {
     EXPECT_EQ(m.BackColour(), 0u);
 }
 
+TEST(ResultChartModel, EmptyResultDrawsTheInitialSlots) {
+    // A motion never voted has an empty result: the initial "1" and "50"s stay.
+    ResultChartModel m;
+    m.SetDrawMode(CHART_BAR, 1);
+    m.SetVoteData("", "", 0, k1024);
+    EXPECT_EQ(m.BarValues(), QList<int>(5, 93)); // 7 * 50 / 2500 * 666 = 93.2
+    EXPECT_EQ(m.PieValues(), QList<int>(5, 72));
+    EXPECT_EQ(m.SlotWidth(), 92);
+}
+
 TEST(ResultChartModel, DataListsKeepSlotsTheyDoNotReach) {
     ResultChartModel m;
     m.SetDrawMode(CHART_BAR, 4);
