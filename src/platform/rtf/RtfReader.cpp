@@ -919,7 +919,11 @@ void Reader::FlushRun() {
     FlushBytes();
     if (m_run.isEmpty())
         return;
-    // Lone surrogates would upset the layout: replace them.
+    // Control characters (a \'01 of a list text, say) are no text; lone surrogates and
+    // the characters the document keeps for itself are replaced.
+    m_run.removeIf([](QChar c) { return c.unicode() < 0x20 && c != QLatin1Char('\t'); });
+    if (m_run.isEmpty())
+        return;
     for (qsizetype i = 0; i < m_run.size(); ++i) {
         const QChar c = m_run[i];
         if (c.isHighSurrogate() && i + 1 < m_run.size() && m_run[i + 1].isLowSurrogate()) {
@@ -1065,8 +1069,8 @@ void Reader::EndPict() {
         w = (metric ? info.picw * 96.0 / 2540.0 : info.picw) * sx;
         h = (metric ? info.pich * 96.0 / 2540.0 : info.pich) * sy;
     } else if (!image.isNull()) {
-        w = image.width();
-        h = image.height();
+        w = image.width() * sx;
+        h = image.height() * sy;
     } else {
         w = h = 32;
     }
