@@ -1,0 +1,104 @@
+#pragma once
+// The conference link: the only writer to the serial line. Its tick takes one mailbox
+// request of theApp per tick (m_nCommand, m_nLinkMode, m_bNewCommand), searches the
+// serial ports for the central unit, runs the three unit polls, sends at most one frame
+// per tick, and carries out the requests to hide and show the main window through its
+// host. Replies and microphone events are parsed into theApp.m_units.
+//
+// The main window owns one and drives it:
+//
+//     CConferenceLink m_link{this};         // this: the ILinkHost
+//     // OnInitDialog, serial buffers:       m_link.AttachBuffers();
+//     // after loading the settings row:     m_link.m_nComLow = ..., m_link.m_nComHigh = ...;
+//     // after showing the connect dialog:   m_link.Start();  (search request, 30 ms tick)
+//     // the line check:                     m_link.SetTickPeriod(1) / SetTickPeriod(0)
+//
+// Everything runs on the user-interface thread; nothing here is locked.
+#include <QObject>
+#include <cstdint>
+#include <map>
+
+#include "link/LinkHost.h"
+#include "link/LinkProtocol.h"
+
+class QTimer;
+
+class CConferenceLink : public QObject {
+    Q_OBJECT
+public:
+    explicit CConferenceLink(ILinkHost* host = nullptr, QObject* parent = nullptr);
+    ~CConferenceLink() override;
+
+    void SetHost(ILinkHost* host) { m_pHost = host; }
+    ILinkHost* Host() const { return m_pHost; }
+
+    // The serial buffers: lengths and baud code set, both buffers zero-filled, and this
+    // link made the one that parses received bytes (g_hLinkWnd).
+    void AttachBuffers();
+    // Posts the first request (LINK_MODE_SCAN) and starts TIMER_LINK_TICK at 30 ms.
+    void Start();
+
+    // Opens and sets up port g_nLinkPort: 1 when every step succeeded, 0 at the first
+    // that failed (nothing is undone).
+    int OpenPort();
+    // Writes the frame of the word to port g_nLinkPort; nothing is checked or retried.
+    void SendCommand(int word);
+    // Parses count bytes of g_pLinkRxBuf in groups of four; returns the number of groups.
+    int OnLinkFrames(unsigned count);
+    // Reads what waits on the port into g_pLinkRxBuf and parses it (OnPortReceive's body).
+    void ReadPort(int port);
+
+    // One tick of the state machine.
+    void LinkTick();
+    // The five timers: TIMER_LINK_TICK counts ticks and runs LinkTick; the others are
+    // one-shot and are stopped first. May be called directly (tests drive ticks so).
+    void OnTimer(int id);
+    // TIMER_LINK_TICK again at 200 ms when flag is nonzero, else at 30 ms.
+    void SetTickPeriod(int flag);
+
+    bool IsTimerActive(int id) const;
+    int TimerInterval(int id) const; // 0 when the timer is not running
+    void KillTimer(int id);
+    void KillAllTimers();
+
+    // Counts since construction, for measuring the link's pace and for tests that wait
+    // until the bytes they sent have been taken: ticks run, reads of the port that
+    // brought bytes, and the bytes they brought.
+    uint64_t TicksRun() const { return m_nTicksRun; }
+    uint64_t ReadsDone() const { return m_nReads; }
+    uint64_t BytesReceived() const { return m_nBytesReceived; }
+
+    // Link state; all 0 after construction.
+    int m_bScanning = 0;
+    int m_bScanAnswered = 0;
+    int m_bSendPending = 0;
+    int m_nPendingWord = 0;
+    int m_bPollA = 0;
+    int m_nPollAUnit = 0;
+    int m_bPollB = 0;
+    int m_nPollBUnit = 0;
+    int m_bPollBFinal = 0;
+    int m_bPollC = 0;
+    int m_nPollCUnit = 0;
+    int m_bPollCFinal = 0;
+    int m_nTickCount = 0;
+    int m_bScanTick = 0;
+    int m_nComLow = 0;
+    int m_nComHigh = 0;
+
+private:
+    void SetTimer(int id, int ms);
+    void TakeRequest();
+    void QueueWord(int word);
+    void ApplyReply(uint8_t status, int unit);
+    void ApplyMicEvent(uint8_t code, int unit);
+
+    ILinkHost* m_pHost = nullptr;
+    std::map<int, QTimer*> m_timers;
+    uint64_t m_nTicksRun = 0;
+    uint64_t m_nReads = 0;
+    uint64_t m_nBytesReceived = 0;
+    // Bytes of a frame cut by the end of a read, kept for the next read in the same tick.
+    uint8_t m_carry[3] = {};
+    int m_nCarryLen = 0;
+};
