@@ -52,11 +52,14 @@ int CodePageOfCharset(int charset) {
 }
 
 int CharsetForText(const QString& text) {
+    // Simplified names first (GB2312 proper), then traditional ones, then all of GBK.
     QByteArray bytes;
-    if (EncodeInCodePage(text, 936, &bytes))
+    if (EncodeInCodePage(text, 20936, &bytes))
         return 134;
     if (EncodeInCodePage(text, 950, &bytes))
         return 136;
+    if (EncodeInCodePage(text, 936, &bytes))
+        return 134;
     if (EncodeInCodePage(text, 932, &bytes))
         return 128;
     return 1;
@@ -69,6 +72,8 @@ QList<QByteArray> QtNames(int codePage) {
     switch (codePage) {
     case 936:
         return {"GBK", "windows-936", "GB18030"};
+    case 20936:
+        return {"GB2312", "EUC-CN"};
     case 950:
         return {"Big5", "windows-950"};
     case 932:

@@ -1038,6 +1038,7 @@ void Reader::FinishFontName() {
         it->name += Decoder(CodePageOfFont(m_curFont)).Decode(it->nameBytes);
         it->nameBytes.clear();
     }
+    it->name.removeIf([](QChar c) { return c.unicode() < 0x20; });
     it->name = it->name.trimmed();
     it->nameDone = true;
 }

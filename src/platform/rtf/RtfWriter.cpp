@@ -51,6 +51,8 @@ double PointsOf(const QTextCharFormat& f, const QTextDocument& doc) {
     return 12.0;
 }
 
+QTextCharFormat LeadFormat(const QTextBlock& b);
+
 struct RunProps {
     int font = 0, halfPoints = 24, color = 0, highlight = 0, vAlign = 0;
     bool bold = false, italic = false, underline = false, strike = false;
@@ -125,7 +127,8 @@ RunProps Writer::PropsOf(const QTextCharFormat& f) {
 void Writer::CollectTables() {
     FontIndex(m_doc.defaultFont().family());
     for (QTextBlock b = m_doc.begin(); b.isValid(); b = b.next()) {
-        PropsOf(b.charFormat());
+        // In the order the body names them.
+        PropsOf(LeadFormat(b));
         for (auto it = b.begin(); !it.atEnd(); ++it)
             PropsOf(it.fragment().charFormat());
         if (QTextList* list = b.textList()) {
@@ -149,13 +152,10 @@ void Writer::WriteName(const QString& name) {
     const int charset = CharsetForText(clean);
     QByteArray bytes;
     if (charset != 1 && EncodeInCodePage(clean, CodePageOfCharset(charset), &bytes)) {
-        for (char b : bytes) {
-            const unsigned char u = static_cast<unsigned char>(b);
-            if (u < 0x80 && u >= 0x20 && b != '\\' && b != '{' && b != '}')
-                m_out.append(b);
-            else
-                m_out.append("\\'" + QByteArray::number(u, 16).rightJustified(2, '0'));
-        }
+        // Every byte escaped: a trail byte of a double-byte character may look like ASCII.
+        for (char b : bytes)
+            m_out.append("\\'" +
+                         QByteArray::number(static_cast<unsigned char>(b), 16).rightJustified(2, '0'));
         return;
     }
     WriteText(clean);
@@ -182,6 +182,14 @@ void Writer::WriteColorTable() {
         m_out.append("\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) +
                      "\\blue" + QByteArray::number(qBlue(c)) + ';');
     m_out.append("}\r\n");
+}
+
+// The format of a paragraph's bullet or of an empty paragraph: its first character's.
+QTextCharFormat LeadFormat(const QTextBlock& b) {
+    auto it = b.begin();
+    if (!it.atEnd() && !it.fragment().charFormat().isImageFormat())
+        return it.fragment().charFormat();
+    return b.charFormat();
 }
 
 int NfcOfStyle(int style) {
@@ -281,7 +289,7 @@ void Writer::WriteText(const QString& text) {
         }
         if (c < 0x20)
             continue;
-        if (c < 0x80)
+        if (c < 0x7F)
             m_out.append(char(c));
         else
             m_out.append("\\u" + QByteArray::number(int(qint16(c))) + '?');
@@ -391,7 +399,7 @@ void Writer::WriteBlock(const QTextBlock& block) {
         m_out.append("\\ls" + QByteArray::number(m_listStyles.indexOf(style) + 1) + "\\ilvl" +
                      QByteArray::number(level));
         m_last.reset();
-        WriteProps(PropsOf(block.charFormat()));
+        WriteProps(PropsOf(LeadFormat(block)));
         if (NfcOfStyle(style) == 23)
             m_out.append("{\\listtext\\'95\\tab}");
         else
@@ -417,7 +425,7 @@ void Writer::WriteBlock(const QTextBlock& block) {
         WriteText(fragment.text());
     }
     if (!any)
-        WriteProps(PropsOf(block.charFormat()));
+        WriteProps(PropsOf(LeadFormat(block)));
     m_out.append("\\par\r\n");
 }
 
