@@ -421,7 +421,12 @@ void CRichTextCtrl::insertFromMimeData(const QMimeData* source) {
 // The selection as plain text, HTML and RTF; the RTF carries the selection's pictures,
 // so that a paste into another rich-text control shows them.
 QMimeData* CRichTextCtrl::createMimeDataFromSelection() const {
-    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    // The toolkit's own data converts lazily and lists only its own formats, so its
+    // conversions are taken over into plain data first.
+    const std::unique_ptr<QMimeData> base(QTextEdit::createMimeDataFromSelection());
+    auto* data = new QMimeData;
+    for (const QString& format : base->formats())
+        data->setData(format, base->data(format));
     const QTextDocumentFragment fragment = textCursor().selection();
     if (fragment.isEmpty())
         return data;
