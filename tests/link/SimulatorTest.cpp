@@ -1,0 +1,188 @@
+// The simulated central unit against the link, as the pages will drive it: requests
+// through the mailbox, the tick running on its timer, delegates scripted.
+#include <bit>
+
+#include "link/LinkFixture.h"
+#include "unitsim/DelegateAutopilot.h"
+
+using namespace linktest;
+using testsupport::WaitUntil;
+
+namespace {
+
+class SimulatorTest : public LinkTest {
+protected:
+    unitsim::CentralUnitSim& Running(int units) {
+        unitsim::CentralUnitSim& sim = Connected(units);
+        theApp.m_nUnitCount = units;
+        theApp.m_nChairCount = 1;
+        sim.SetChairCount(1);
+        link->SetTickPeriod(0);
+        return sim;
+    }
+    // Posts one request and waits until the central unit has its word.
+    static bool Request(unitsim::CentralUnitSim& sim, int mode, int word) {
+        const int before = sim.CountWord(word);
+        Post(mode, word);
+        return WaitUntil([&] { return sim.CountWord(word) > before; });
+    }
+    // One poll of one unit (mode 13), waiting for the reply to be read.
+    bool PollUnit(unitsim::CentralUnitSim& sim, int unit) {
+        const uint64_t bytes = link->BytesReceived();
+        return Request(sim, LINK_MODE_UNIT_POLL, LinkUnitWord(LINK_CMD_POLL_UNIT, unit)) &&
+               WaitUntil([&] { return link->BytesReceived() >= bytes + 4; });
+    }
+};
+
+TEST_F(SimulatorTest, MicrophoneWordsOpenAndCloseWithEvents) {
+    unitsim::CentralUnitSim& sim = Running(8);
+    ASSERT_TRUE(Request(sim, LINK_MODE_MIC, LinkUnitWord(LINK_CMD_MIC_OPEN, 3)));
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_units[2].micOpen == 1; }));
+    EXPECT_TRUE(sim.Unit(3).micOpen);
+    ASSERT_TRUE(Request(sim, LINK_MODE_MIC, LinkUnitWord(LINK_CMD_MIC_OPEN, 6)));
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_units[5].micOpen == 1; }));
+    ASSERT_TRUE(Request(sim, LINK_MODE_MIC, LinkUnitWord(LINK_CMD_MIC_CLOSE, 3)));
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_units[2].micOpen == 0; }));
+    EXPECT_EQ(theApp.m_units[5].micOpen, 1);
+    ASSERT_TRUE(sim.RequestFloor(7));
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_units[6].micOpen == 1; }));
+    ASSERT_TRUE(Request(sim, LINK_MODE_MIC, LINK_CMD_MIC_CLOSE_ALL));
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_units[5].micOpen == 0 && theApp.m_units[6].micOpen == 0; }));
+    EXPECT_EQ(sim.OpenMicCount(), 0);
+}
+
+TEST_F(SimulatorTest, ForbidAndAllow) {
+    unitsim::CentralUnitSim& sim = Running(6);
+    ASSERT_TRUE(sim.RequestFloor(4));
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_units[3].micOpen == 1; }));
+    ASSERT_TRUE(Request(sim, LINK_MODE_MIC, LinkUnitWord(LINK_CMD_UNIT_FORBID, 4)));
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_units[3].micOpen == 0; })); // forbidding closes it
+    EXPECT_FALSE(sim.RequestFloor(4));
+    ASSERT_TRUE(PollUnit(sim, 4));
+    EXPECT_EQ(theApp.m_units[3].forbidden, 1);
+    ASSERT_TRUE(Request(sim, LINK_MODE_MIC, LinkUnitWord(LINK_CMD_UNIT_ALLOW, 4)));
+    ASSERT_TRUE(PollUnit(sim, 4));
+    EXPECT_EQ(theApp.m_units[3].forbidden, 0);
+    EXPECT_TRUE(sim.RequestFloor(4));
+}
+
+TEST_F(SimulatorTest, SpeakingModeLimitsTheDelegatesAndPriorityClosesThem) {
+    unitsim::CentralUnitSim& sim = Running(6);
+    ASSERT_TRUE(Request(sim, LINK_MODE_MIC, LINK_CMD_SPEAK_MODE_1));
+    EXPECT_EQ(sim.SpeakModeByte(), 0x81);
+    EXPECT_EQ(sim.MaxSpeakers(), 3);
+    ASSERT_TRUE(Request(sim, LINK_MODE_MIC, LINK_CMD_SPEAK_MODE_2));
+    EXPECT_EQ(sim.MaxSpeakers(), 1);
+    EXPECT_TRUE(sim.RequestFloor(2));
+    EXPECT_FALSE(sim.RequestFloor(3)); // one speaker at a time
+    EXPECT_TRUE(sim.RequestFloor(1));  // the chair speaks all the same
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_units[0].micOpen && theApp.m_units[1].micOpen; }));
+    EXPECT_TRUE(sim.ReleaseFloor(1));
+    EXPECT_FALSE(sim.PressPriority(2)); // not a chair unit
+    EXPECT_TRUE(sim.PressPriority(1));
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_units[0].micOpen == 1 && theApp.m_units[1].micOpen == 0; }));
+    EXPECT_FALSE(sim.Unit(2).micOpen);
+}
+
+TEST_F(SimulatorTest, SignInWords) {
+    unitsim::CentralUnitSim& sim = Running(5);
+    sim.Unit(2).signedIn = true;
+    EXPECT_FALSE(sim.SignIn(1)); // no sign-in runs
+    ASSERT_TRUE(Request(sim, LINK_MODE_COMMAND, LINK_CMD_SIGNIN_START));
+    EXPECT_FALSE(sim.Unit(2).signedIn); // a new sign-in starts from nobody
+    EXPECT_TRUE(sim.SignIn(1));
+    ASSERT_TRUE(Request(sim, LINK_MODE_SIGNIN_END, LINK_CMD_SIGNIN_STOP));
+    EXPECT_FALSE(sim.SignIn(3));
+    ASSERT_TRUE(Request(sim, LINK_MODE_COMMAND, LINK_CMD_SIGNIN_SUPPLEMENT));
+    EXPECT_TRUE(sim.Unit(1).signedIn); // kept
+    EXPECT_TRUE(sim.SignIn(3));
+    ASSERT_TRUE(Request(sim, LINK_MODE_COMMAND, LinkUnitWord(LINK_CMD_SIGNIN_UNIT, 5)));
+    EXPECT_TRUE(sim.Unit(5).signedIn);
+    // The sign-in page's poll reads them.
+    Post(LINK_MODE_SIGNIN_POLL);
+    ASSERT_TRUE(WaitUntil([] {
+        return theApp.m_units[0].signedIn && theApp.m_units[2].signedIn && theApp.m_units[4].signedIn;
+    }));
+    EXPECT_EQ(theApp.m_units[1].signedIn, 0);
+}
+
+TEST_F(SimulatorTest, VoteLayoutsLimitTheKeys) {
+    unitsim::CentralUnitSim& sim = Running(3);
+    EXPECT_FALSE(sim.PressKeys(1, 0x01)); // no vote runs
+    const struct {
+        int word;
+        uint8_t pressed;
+        uint8_t held;
+    } cases[] = {
+        {LINK_CMD_VOTE_3KEY, 0x10, 0x00},       {LINK_CMD_VOTE_3KEY, 0x06, 0x02},
+        {LINK_CMD_VOTE_3KEY_MULTI, 0x1D, 0x05}, {LINK_CMD_VOTE_5KEY, 0x18, 0x08},
+        {LINK_CMD_VOTE_5KEY_MULTI, 0x11, 0x11},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        sim.Unit(1).keys = 0x1F;
+        ASSERT_TRUE(Request(sim, LINK_MODE_VOTE_COMMAND, c.word));
+        EXPECT_EQ(sim.Unit(1).keys, 0); // a start clears the keys
+        EXPECT_EQ(sim.PressKeys(1, c.pressed), c.held != 0);
+        EXPECT_EQ(sim.Unit(1).keys, c.held);
+    }
+    ASSERT_TRUE(Request(sim, LINK_MODE_VOTE_END, LINK_CMD_VOTE_STOP));
+    EXPECT_EQ(sim.Vote(), unitsim::VoteLayout::None);
+    EXPECT_EQ(sim.Unit(1).keys, 0x11); // held for the final poll
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_bVotePollDone != 0; }));
+    EXPECT_EQ(theApp.m_units[0].keys, 0x11);
+}
+
+TEST_F(SimulatorTest, CameraWordsAndOperationsAreRecorded) {
+    unitsim::CentralUnitSim& sim = Running(2);
+    ASSERT_TRUE(Request(sim, LINK_MODE_COMMAND, LINK_CMD_BEGIN));
+    EXPECT_TRUE(sim.InOperation());
+    ASSERT_TRUE(Request(sim, LINK_MODE_CAMERA, LINK_CMD_CAM_LEFT));
+    ASSERT_TRUE(Request(sim, LINK_MODE_CAMERA, LinkCameraSelectWord(2)));
+    EXPECT_EQ(sim.CameraWords(), (QList<int>{LINK_CMD_CAM_LEFT, 0xE60255}));
+    ASSERT_TRUE(Request(sim, LINK_MODE_VOTE_DONE, LINK_CMD_END));
+    EXPECT_FALSE(sim.InOperation());
+}
+
+TEST_F(SimulatorTest, OfflineUnitsDoNotAnswerTheLineCheck) {
+    unitsim::CentralUnitSim& sim = Running(4);
+    sim.GoOffline(2);
+    link->SetTickPeriod(1);
+    theApp.m_bCheckPollDone = 0;
+    Post(LINK_MODE_CHECK_POLL);
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_bCheckPollDone != 0; }, 5000));
+    EXPECT_EQ(theApp.m_units[0].online, 1);
+    EXPECT_EQ(theApp.m_units[1].online, 0);
+    EXPECT_EQ(theApp.m_units[2].online, 1);
+    EXPECT_EQ(theApp.m_units[3].online, 1);
+}
+
+TEST_F(SimulatorTest, AutopilotDelegatesSignInAndVote) {
+    unitsim::CentralUnitSim& sim = Running(12);
+    sim.GoOffline(12);
+    unitsim::DelegateAutopilot pilot(&sim, 7);
+    pilot.SetTurnout(100);
+    pilot.SetWindow(10, 200);
+    ASSERT_TRUE(Request(sim, LINK_MODE_COMMAND, LINK_CMD_SIGNIN_START));
+    ASSERT_TRUE(WaitUntil([&] {
+        for (int k = 1; k <= 11; ++k)
+            if (!sim.Unit(k).signedIn)
+                return false;
+        return true;
+    }));
+    EXPECT_FALSE(sim.Unit(12).signedIn);
+
+    ASSERT_TRUE(Request(sim, LINK_MODE_VOTE_COMMAND, LINK_CMD_VOTE_3KEY));
+    ASSERT_TRUE(WaitUntil([&] {
+        for (int k = 1; k <= 11; ++k)
+            if (!sim.Unit(k).keys)
+                return false;
+        return true;
+    }));
+    for (int k = 1; k <= 11; ++k) {
+        EXPECT_EQ(sim.Unit(k).keys & ~0x07, 0) << k;                  // three keys
+        EXPECT_EQ(std::popcount(unsigned(sim.Unit(k).keys)), 1) << k; // one choice
+    }
+}
+
+} // namespace
