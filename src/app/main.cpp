@@ -1,12 +1,17 @@
-// The program's entry: the toolkit's application object, then start-up.
+// The program's entry: the toolkit's application object, then start-up, which runs the
+// main window.
 #include <QApplication>
 
 #include "core/ConfApp.h"
+#include "link/MainDlg.h"
 
 int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("system"));
-    theApp.InitInstance(QCoreApplication::applicationDirPath(), {});
+    theApp.InitInstance(QCoreApplication::applicationDirPath(), [] {
+        CMainDlg dlg;
+        dlg.DoModal();
+    });
     return 0;
 }

@@ -29,7 +29,10 @@ QList<Use> KeysReadByTheCode() {
         const QString path = it.next();
         QFile f(path);
         f.open(QIODevice::ReadOnly);
-        const QString text = QString::fromUtf8(f.readAll());
+        // Comment lines are examples, not reads.
+        QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        lines.removeIf([](const QString& l) { return l.trimmed().startsWith(QLatin1String("//")); });
+        const QString text = lines.join(u'\n');
         for (auto m = call.globalMatch(text); m.hasNext();) {
             const auto match = m.next();
             uses.push_back({match.captured(1), match.captured(2), path});

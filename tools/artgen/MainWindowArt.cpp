@@ -208,7 +208,9 @@ const ModuleButton kModules[] = {
     {228, 229, 230, Glyph::Help, kPurple},
 };
 
-QString Res(int id) { return QStringLiteral("System/res/%1.png").arg(id); }
+QString Res(int id) {
+    return QStringLiteral("System/res/%1.png").arg(id);
+}
 
 // The connect dialog's picture, 510 x 480: a title band, a drawing of the central unit
 // with delegate units along a cable, and room for the progress bar.
@@ -307,19 +309,22 @@ QImage LinkErrorPicture() {
 QImage MainStage() {
     QImage img(1024, 741, QImage::Format_RGB32);
     QPainter p(&img);
-    PaintStage(p, img.rect(), QColor(0x12, 0x2c, 0x5a), QColor(0x07, 0x12, 0x26));
+    // A light stage, so that the black labels under the buttons read well.
+    PaintStage(p, img.rect(), QColor(0xee, 0xf2, 0xf8), QColor(0xc2, 0xcf, 0xe3));
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient band(0, 0, 0, 120);
-    band.setColorAt(0, QColor(255, 255, 255, 40));
-    band.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillRect(QRect(0, 0, 1024, 120), band);
+    QLinearGradient band(0, 0, 1024, 0);
+    band.setColorAt(0, QColor(0x12, 0x2c, 0x5a));
+    band.setColorAt(1, QColor(0x2a, 0x5a, 0xa8));
+    p.fillRect(QRect(0, 0, 1024, 110), band);
+    for (int i = 0; i < 6; ++i)
+        PaintMicrophone(p, QPointF(640 + i * 70, 100), 0.55, QColor(255, 255, 255, 60 + i * 12));
     p.setPen(QColor(0x8f, 0xb8, 0xff));
-    p.drawLine(40, 118, 984, 118);
+    p.drawLine(0, 110, 1024, 110);
+    p.setPen(QColor(0x9a, 0xaa, 0xc4));
+    p.setBrush(QColor(255, 255, 255, 140));
+    p.drawRoundedRect(QRectF(60, 170, 904, 420), 18, 18);
     for (int i = 0; i < 9; ++i)
-        PaintMicrophone(p, QPointF(90 + i * 105, 700), 0.9, QColor(255, 255, 255, 45));
-    p.setPen(QColor(255, 255, 255, 40));
-    p.setBrush(QColor(255, 255, 255, 18));
-    p.drawRoundedRect(QRectF(60, 180, 904, 400), 18, 18);
+        PaintMicrophone(p, QPointF(90 + i * 105, 712), 0.7, QColor(0x12, 0x2c, 0x5a, 40));
     return img;
 }
 
@@ -355,11 +360,25 @@ struct RegisterModuleButtons {
 } // namespace
 
 // The main window's button background: the same stage the main window paints.
-ART_PICTURE("System/res/184.png") { return MainStage(); }
-ART_PICTURE("System/photo/MainBmp.bmp") { return MainStage(); }
+ART_PICTURE("System/res/184.png") {
+    return MainStage();
+}
+ART_PICTURE("System/photo/MainBmp.bmp") {
+    return MainStage();
+}
 
-ART_PICTURE("System/res/198.png") { return DiscMask(kButton); }
-ART_PICTURE("System/res/254.png") { return PillMask(); }
-ART_PICTURE("System/res/148.png") { return ConnectPicture(); }
-ART_PICTURE("System/res/192.png") { return LineCheckPicture(); }
-ART_PICTURE("System/res/277.png") { return LinkErrorPicture(); }
+ART_PICTURE("System/res/198.png") {
+    return DiscMask(kButton);
+}
+ART_PICTURE("System/res/254.png") {
+    return PillMask();
+}
+ART_PICTURE("System/res/148.png") {
+    return ConnectPicture();
+}
+ART_PICTURE("System/res/192.png") {
+    return LineCheckPicture();
+}
+ART_PICTURE("System/res/277.png") {
+    return LinkErrorPicture();
+}

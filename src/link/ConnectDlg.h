@@ -1,0 +1,45 @@
+#pragma once
+// The picture with a running progress bar that stands on screen while the link
+// searches the serial ports and polls the units for the first time.
+#include <QDialog>
+#include <QImage>
+
+#include "controls/HoverButton.h"
+#include "platform/ui/WindowTimers.h"
+
+class QLabel;
+class QProgressBar;
+class CLinkErrorDlg;
+
+class CConnectDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum { IDD = 146, IDOK_ = 1, IDCANCEL_ = 2, IDC_REFRESH = 1236, IDC_PROGRESS = 1132, IDC_STATUS = 1378 };
+
+    explicit CConnectDlg(QWidget* parent = nullptr);
+    ~CConnectDlg() override;
+
+    // Creates and shows the dialog, centred on its owner, and starts the watch.
+    void Start();
+    void OnTimer(int id);
+    void OnRefresh();
+    void OnCancel();
+
+    // The link-failure dialog is run through this; tests replace it.
+    std::function<int(CLinkErrorDlg&)> m_runLinkError;
+
+    CHoverButton m_btnOk;
+    CHoverButton m_btnRefresh;
+    CHoverButton m_btnCancel;
+    QProgressBar* m_pProgress = nullptr;
+    QLabel* m_pStatus = nullptr;
+    ui::WindowTimers m_timers;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QImage m_bmpBack;
+    int m_bFirstPaint = 1;
+};

@@ -1,0 +1,190 @@
+#include "link/LineCheckDlg.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProgressBar>
+
+#include "controls/DialogHelpers.h"
+#include "controls/ResPicture.h"
+#include "core/ConfApp.h"
+#include "core/UiText.h"
+#include "link/LinkProtocol.h"
+#include "platform/ui/Font.h"
+
+namespace {
+constexpr int TIMER_POLL = 1;  // one-shot: start the poll
+constexpr int TIMER_WATCH = 2; // progress and refresh while the poll runs
+constexpr int TIMER_END = 3;   // one-shot: end of the operation
+
+void Post(int command, int mode) {
+    theApp.m_nCommand = command;
+    theApp.m_nLinkMode = mode;
+    theApp.m_bNewCommand = 1;
+}
+} // namespace
+
+CLineCheckDlg::CLineCheckDlg(QWidget* owner, std::function<void(int)> setTickPeriod)
+    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_btnExit(this), m_btnCheck(this), m_list(this), m_timers(this, [this](int id) { OnTimer(id); }),
+      m_setTickPeriod(std::move(setTickPeriod)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(1024, 741);
+    setWindowTitle(QStringLiteral("线路检测"));
+    setFont(ui::MakeFont(QStringLiteral("Arial"), 9));
+
+    m_list.setGeometry(20, 82, 984, 566);
+    const char* defaults[] = {"在线", "不在线", "共有"};
+    QLineEdit** edits[] = {&m_pOnline, &m_pOffline, &m_pTotal};
+    for (int i = 0; i < 3; ++i) {
+        m_pLabels[i] = new QLabel(QString::fromUtf8(defaults[i]), this);
+        m_pLabels[i]->setGeometry(36 + i * 170, 682, 60, 26);
+        m_pLabels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_pLabels[i]->setFont(ui::MakeFont(QStringLiteral("微软雅黑"), 11));
+        m_pLabels[i]->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+        *edits[i] = new QLineEdit(this);
+        (*edits[i])->setGeometry(102 + i * 170, 682, 70, 26);
+        (*edits[i])->setReadOnly(true);
+        (*edits[i])->setAlignment(Qt::AlignCenter);
+        m_pLabels[i]->setBuddy(*edits[i]);
+    }
+    m_pProgress = new QProgressBar(this);
+    m_pProgress->setGeometry(560, 686, 170, 18);
+    m_pProgress->setTextVisible(false);
+    m_btnCheck.setGeometry(752, 678, 120, 34);
+    m_btnExit.setGeometry(884, 678, 110, 34);
+
+    // Texts.
+    m_strTitle = ReadUiText("FrmLink", "DlgName");
+    m_strExit = ReadUiText("FrmLink", "IDC_SYSSET_EXIT");
+    m_pLabels[0]->setText(ReadUiText("FrmLink", "IDC_STATIC_ONLINE"));
+    m_pLabels[1]->setText(ReadUiText("FrmLink", "IDC_STATIC_BEOUT"));
+    m_pLabels[2]->setText(ReadUiText("FrmLink", "IDC_STATIC_POOL"));
+    m_strColUnit = ReadUiText("FrmLink", "MsgClew1");
+    m_strColState = ReadUiText("FrmLink", "MsgClew2");
+    m_strOnline = ReadUiText("FrmLink", "MsgClew4");
+    setWindowTitle(m_strTitle);
+
+    m_btnExit.SetStandardLook(m_strExit, 130);
+    m_btnCheck.SetStandardLook(m_strTitle, 130);
+
+    m_list.SetRowHeight(25);
+    m_list.SetHeaderFontHW(16, 0);
+    m_list.SetHeaderBKColor(219, 219, 219, 2);
+    m_list.SetFontHW(16, 0);
+    m_list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    m_list.InsertColumn(0, QString(), LVCFMT_LEFT, 0);
+    for (int pair = 0; pair < kPairs; ++pair) {
+        m_list.InsertColumn(1 + 2 * pair, m_strColUnit, LVCFMT_CENTER, 50);
+        m_list.InsertColumn(2 + 2 * pair, m_strColState, LVCFMT_CENTER, 80);
+    }
+
+    m_pProgress->setRange(0, 100);
+    m_pProgress->setValue(0);
+    m_nTotal = m_nUnits = theApp.m_nUnitCount;
+    ShowCounts();
+
+    connect(&m_btnCheck, &QAbstractButton::clicked, this, &CLineCheckDlg::OnCheck);
+    connect(&m_btnExit, &QAbstractButton::clicked, this, &CLineCheckDlg::OnExit);
+    FilterDialogKeys(this);
+}
+
+CLineCheckDlg::~CLineCheckDlg() = default;
+
+void CLineCheckDlg::OnCheck() {
+    if (m_setTickPeriod)
+        m_setTickPeriod(1);
+    for (UnitState& u : theApp.m_units)
+        u.online = 0;
+    m_btnCheck.setEnabled(false);
+    m_pProgress->setValue(0);
+    m_list.DeleteAllItems();
+    const int units = std::clamp(static_cast<int>(theApp.m_nUnitCount), 0, MAX_UNITS);
+    for (int n = 1; n <= units; ++n) {
+        if (n <= kRows)
+            m_list.InsertItem(m_list.GetItemCount(), QString::number(n));
+        m_list.SetItemText(RowOfUnit(n), UnitColumnOfUnit(n), QString::number(n));
+        m_list.SetItemText(RowOfUnit(n), UnitColumnOfUnit(n) + 1, QString());
+    }
+    m_timers.SetTimer(TIMER_POLL, 500);
+    Post(LINK_CMD_BEGIN, LINK_MODE_COMMAND);
+}
+
+void CLineCheckDlg::OnTimer(int id) {
+    switch (id) {
+    case TIMER_POLL:
+        m_timers.KillTimer(TIMER_POLL);
+        Post(0, LINK_MODE_CHECK_POLL);
+        theApp.m_bCheckPollDone = 0;
+        m_timers.SetTimer(TIMER_WATCH, 500);
+        break;
+    case TIMER_WATCH: {
+        int pos = m_pProgress->value() + 10;
+        m_pProgress->setValue(pos >= 100 ? 0 : pos);
+        if (theApp.m_bCheckPollDone) {
+            theApp.m_bCheckPollDone = 0;
+            m_timers.KillTimer(TIMER_WATCH);
+            m_pProgress->setValue(0);
+            m_timers.SetTimer(TIMER_END, 1000);
+        }
+        Refresh();
+        break;
+    }
+    case TIMER_END:
+        m_timers.KillTimer(TIMER_END);
+        Post(LINK_CMD_END, LINK_MODE_COMMAND);
+        m_btnCheck.setEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void CLineCheckDlg::Refresh() {
+    const int units = std::clamp(m_nUnits, 0, MAX_UNITS);
+    m_nOnline = 0;
+    for (int n = 1; n <= units; ++n) {
+        const bool online = theApp.m_units[n - 1].online != 0;
+        if (online)
+            ++m_nOnline;
+        m_list.SetItemText(RowOfUnit(n), UnitColumnOfUnit(n) + 1,
+                           theApp.m_units[n - 1].online == 1 ? m_strOnline : QStringLiteral("-----"));
+    }
+    m_nOffline = m_nTotal - m_nOnline;
+    ShowCounts();
+}
+
+void CLineCheckDlg::ShowCounts() {
+    m_pOnline->setText(QString::number(m_nOnline));
+    m_pOffline->setText(QString::number(m_nOffline));
+    m_pTotal->setText(QString::number(m_nTotal));
+}
+
+void CLineCheckDlg::OnExit() {
+    close();
+}
+
+void CLineCheckDlg::closeEvent(QCloseEvent* event) {
+    if (!m_bClosing) {
+        m_bClosing = true;
+        m_timers.KillAll();
+        if (m_setTickPeriod)
+            m_setTickPeriod(0);
+        theApp.m_bShowMain = 1;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CLineCheckDlg::paintEvent(QPaintEvent*) {
+    if (m_bFirstPaint) {
+        m_bmpBack = LoadResImage(192);
+        m_bFirstPaint = 0;
+    }
+    QPainter p(this);
+    if (m_bmpBack.isNull())
+        p.fillRect(rect(), QColor(0xEB, 0xE9, 0xEE));
+    else
+        p.drawImage(QPoint(0, 0), m_bmpBack, QRect(0, 0, 1024, 741));
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Shown when no serial port answered: four lines of help, OK (search again allowed)
+// and go-on (work without the central unit).
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class CLinkErrorDlg : public QDialog {
+    Q_OBJECT
+public:
+    enum { IDC_PICTURE = 277, IDC_ERRCLEW1 = 1582, IDC_ERROR_JUMP = 1590 };
+
+    explicit CLinkErrorDlg(QWidget* parent = nullptr);
+    ~CLinkErrorDlg() override;
+
+    void OnGoOn();
+
+    int m_bGoOn = 0;
+    QLabel* m_pLines[4] = {};
+    QPushButton* m_pOk = nullptr;
+    QPushButton* m_pGoOn = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QLabel* m_pPicture = nullptr;
+};

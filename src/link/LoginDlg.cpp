@@ -1,0 +1,118 @@
+#include "link/LoginDlg.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+
+#include "controls/DialogHelpers.h"
+#include "core/ConfApp.h"
+#include "core/Password.h"
+#include "core/UiText.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ProcessExit.h"
+#include "platform/ui/SysColor.h"
+
+CLoginDlg::CLoginDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint),
+      m_btnLogin(this), m_btnExit(this) {
+    setFixedSize(654, 435);
+
+    m_pPrompt = new QLabel(QStringLiteral("请输入密码："), this);
+    m_pPrompt->setAlignment(Qt::AlignCenter);
+    m_pPrompt->setGeometry(166, 180, 320, 45);
+    m_pPrompt->setFont(ui::MakeFont(QStringLiteral("黑体"), 15));
+    m_pPrompt->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+
+    m_pPassword = new QLineEdit(this);
+    m_pPassword->setObjectName(QStringLiteral("password"));
+    m_pPassword->setEchoMode(QLineEdit::Password);
+    m_pPassword->setMaxLength(50);
+    m_pPassword->setGeometry(166, 220, 320, 45);
+    m_pPassword->setFont(ui::MakeFont(QStringLiteral("黑体"), 25));
+    const QColor face = ui::SysColor(ui::COLOR_BTNFACE);
+    m_pPassword->setStyleSheet(
+        QStringLiteral("QLineEdit { color: black; background: %1; }").arg(face.name()));
+    m_pPrompt->setBuddy(m_pPassword);
+
+    m_btnLogin.setGeometry(196, 308, 110, 40);
+    m_btnExit.setGeometry(350, 308, 110, 40);
+
+    // Texts, in the order the dialog reads them.
+    m_strBtnOk = ReadUiText("FrmPass", "BtnOK");
+    m_strBtnExit = ReadUiText("FrmPass", "BtnExit");
+    m_strPassErr = ReadUiText("FrmPass", "PassErr");
+    m_strClew = ReadUiText("FrmPass", "clew");
+    m_pPrompt->setText(ReadUiText("FrmPass", "ClewPass"));
+    setWindowTitle(ReadUiText("FrmPass", "DlgName"));
+
+    for (CRoundButton* b : {&m_btnLogin, &m_btnExit}) {
+        b->SetText(b == &m_btnLogin ? m_strBtnOk : m_strBtnExit);
+        b->SetFont(130, QStringLiteral("微软雅黑"));
+        b->SetTextColor(0xFFFFFF);
+        b->SetDisabledTextColor(0xFFFFFF);
+        b->SetFaceColor(0x616161);
+        b->SetHoverColor(0x3E3E3E);
+        b->SetPressedColor(0x0101D8);
+        b->SetDisabledColor(0x0101D8);
+    }
+    connect(&m_btnLogin, &QAbstractButton::clicked, this, &CLoginDlg::OnLogin);
+    connect(&m_btnExit, &QAbstractButton::clicked, this, &CLoginDlg::OnExit);
+    FilterDialogKeys(this);
+    m_pPassword->setFocus();
+}
+
+CLoginDlg::~CLoginDlg() = default;
+
+void CLoginDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect g = s->geometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+    }
+}
+
+void CLoginDlg::OnLogin() {
+    m_strPassword = m_pPassword->text();
+    m_sysSet.SetDbPath(QStringLiteral("/System/SystemData.mdb"));
+    // Without the settings row there is nothing to check against: refuse.
+    const bool found = m_sysSet.Load();
+    const password::Check check =
+        found ? password::Verify(m_strPassword, m_sysSet.m_strUserPass) : password::Check::Wrong;
+    if (check == password::Check::Wrong) {
+        ui::MessageBox(this, m_strPassErr, m_strClew, ui::MB_OK | ui::MB_ICONINFORMATION);
+        m_strPassword.clear();
+        m_pPassword->clear();
+        return;
+    }
+    if (check == password::Check::RightPlain)
+        m_sysSet.StorePassword(m_strPassword); // an older database: keep only the hash from now on
+    accept();
+}
+
+void CLoginDlg::OnExit() {
+    ui::ExitProcess(0);
+    reject(); // reached only when a test has taken over the exit
+}
+
+void CLoginDlg::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    OnExit();
+}
+
+void CLoginDlg::paintEvent(QPaintEvent*) {
+    if (m_bFirstPaint) {
+        m_bmpBack.load(theApp.m_strAppDir + QStringLiteral("/System/photo/LumarBmp.bmp"));
+        m_bFirstPaint = 0;
+    }
+    QPainter p(this);
+    if (m_bmpBack.isNull())
+        p.fillRect(rect(), ui::SysColor(ui::COLOR_BTNFACE));
+    else
+        p.drawImage(QPoint(0, 0), m_bmpBack, QRect(0, 0, 1024, 741));
+}

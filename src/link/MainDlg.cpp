@@ -1,0 +1,283 @@
+#include "link/MainDlg.h"
+
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFile>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QUrl>
+
+#include "core/ConfApp.h"
+#include "core/UiText.h"
+#include "link/LineCheckDlg.h"
+#include "link/LoginDlg.h"
+#include "platform/text/SafeName.h"
+#include "platform/text/TextNum.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ProcessExit.h"
+#include "screen/ScreenDlg.h"
+
+namespace {
+
+// Place of each button (112 x 112 discs) and its label, in the set-up order
+// 1004, 1005, 1006, 1008, 1003, 1007, 1307.
+struct ButtonPlace {
+    int id;
+    int x, y;
+    int hover, normal, pressed;
+    int label;
+};
+constexpr ButtonPlace kPlaces[] = {
+    {CMainDlg::IDC_PREMEETING, 185, 214, 186, 185, 231, 1393},
+    {CMainDlg::IDC_HOLDMEETING, 366, 214, 200, 199, 232, 1394},
+    {CMainDlg::IDC_POSTMEETING, 546, 214, 202, 201, 234, 1395},
+    {CMainDlg::IDC_EXIT, 682, 398, 204, 203, 235, 1396},
+    {CMainDlg::IDC_LINECHECK, 230, 398, 206, 205, 233, 1397},
+    {CMainDlg::IDC_SYSTEMSET, 727, 214, 208, 207, 236, 1392},
+    {CMainDlg::IDC_HELP, 456, 398, 229, 228, 230, 1398},
+};
+constexpr int kButtonSize = 112;
+
+QString HelpDocument() {
+    return QStringLiteral("/电脑管理软件使用说明书.pdf");
+}
+
+} // namespace
+
+CMainDlg::CMainDlg(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_connectDlg(this), m_btnLineCheck(this), m_btnPreMeeting(this), m_btnHoldMeeting(this),
+      m_btnPostMeeting(this), m_btnSettings(this), m_btnExit(this), m_btnHelp(this), m_link(this),
+      m_property(CConfApp::InstanceName()) {
+    setWindowTitle(QStringLiteral("电脑会议管理系统"));
+    for (int i = 0; i < 7; ++i) {
+        m_pLabels[i] = new QLabel(this);
+        m_pLabels[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        m_pLabels[i]->setFont(ui::MakeFont(QStringLiteral("Arial"), 15));
+        m_pLabels[i]->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    }
+    connect(&m_btnLineCheck, &QAbstractButton::clicked, this, &CMainDlg::OnLineCheck);
+    connect(&m_btnPreMeeting, &QAbstractButton::clicked, this, &CMainDlg::OnPreMeeting);
+    connect(&m_btnHoldMeeting, &QAbstractButton::clicked, this, &CMainDlg::OnHoldMeeting);
+    connect(&m_btnPostMeeting, &QAbstractButton::clicked, this, &CMainDlg::OnPostMeeting);
+    connect(&m_btnSettings, &QAbstractButton::clicked, this, &CMainDlg::OnSystemSet);
+    connect(&m_btnExit, &QAbstractButton::clicked, this, &CMainDlg::OnExit);
+    connect(&m_btnHelp, &QAbstractButton::clicked, this, &CMainDlg::OnHelp);
+}
+
+CMainDlg::~CMainDlg() = default;
+
+CHoverButton* CMainDlg::Button(int id) {
+    switch (id) {
+    case IDC_LINECHECK:
+        return &m_btnLineCheck;
+    case IDC_PREMEETING:
+        return &m_btnPreMeeting;
+    case IDC_HOLDMEETING:
+        return &m_btnHoldMeeting;
+    case IDC_POSTMEETING:
+        return &m_btnPostMeeting;
+    case IDC_SYSTEMSET:
+        return &m_btnSettings;
+    case IDC_EXIT:
+        return &m_btnExit;
+    case IDC_HELP:
+        return &m_btnHelp;
+    default:
+        return nullptr;
+    }
+}
+
+QLabel* CMainDlg::Label(int id) {
+    for (int i = 0; i < 7; ++i)
+        if (kPlaces[i].id == id)
+            return m_pLabels[i];
+    return nullptr;
+}
+
+int CMainDlg::DoModal() {
+    OnInitDialog();
+    int result = QDialog::Rejected;
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, [&](int r) {
+        result = r;
+        loop.quit();
+    });
+    loop.exec();
+    return result;
+}
+
+void CMainDlg::OnInitDialog() {
+    // 2. Hidden at (0, 0) until the link shows it.
+    move(0, 0);
+    setFixedSize(1024, 741);
+    hide();
+
+    // 3. Texts.
+    Label(IDC_SYSTEMSET)->setText(ReadUiText("FrmMain", "IDC_STATIC_BTNSYSET"));
+    Label(IDC_PREMEETING)->setText(ReadUiText("FrmMain", "IDC_STATIC_BTNMEEFIT"));
+    Label(IDC_HOLDMEETING)->setText(ReadUiText("FrmMain", "IDC_STATIC_BTNMEESTART"));
+    Label(IDC_POSTMEETING)->setText(ReadUiText("FrmMain", "IDC_STATIC_BTNMEEMANAGE"));
+    Label(IDC_EXIT)->setText(ReadUiText("FrmMain", "IDC_STATIC_BTNEXITSYTEM"));
+    Label(IDC_HELP)->setText(ReadUiText("FrmMain", "IDC_STATIC_BTNHELP"));
+    Label(IDC_LINECHECK)->setText(ReadUiText("FrmMain", "IDC_STATIC_BTNLISTIST"));
+    m_strMsgCaption = ReadUiText("FrmMain", "Msgclew");
+    m_strMsgExit = ReadUiText("FrmMain", "MsgExit");
+    m_strTitle = ReadUiText("FrmMain", "DlgName");
+    m_strMsgScreenSize = ReadUiText("FrmMain", "MsgSceSizeErr");
+    setWindowTitle(m_strTitle);
+
+    // 4. The seven buttons, each named after its label for assistive technology.
+    for (int i = 0; i < 7; ++i) {
+        const ButtonPlace& place = kPlaces[i];
+        CHoverButton* b = Button(place.id);
+        b->setGeometry(place.x, place.y, kButtonSize, kButtonSize);
+        const QRect r = b->geometry();
+        b->SetBackground(184, r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+        b->SetRegionBitmap(198, 1);
+        b->SetMaskBitmap(198, 1);
+        b->SetBitmaps(place.hover, place.normal, place.pressed);
+        b->SetText(m_pLabels[i]->text());
+        m_pLabels[i]->setGeometry(place.x - 44, place.y + kButtonSize + 8, kButtonSize + 88, 30);
+    }
+    // Modules this program does not have yet stay visible, dimmed, but cannot be used.
+    for (int id : {IDC_PREMEETING, IDC_HOLDMEETING, IDC_POSTMEETING, IDC_SYSTEMSET}) {
+        CHoverButton* b = Button(id);
+        b->setEnabled(false);
+        auto* dim = new QGraphicsOpacityEffect(b);
+        dim->setOpacity(0.35);
+        b->setGraphicsEffect(dim);
+        Label(id)->setStyleSheet(QStringLiteral("color: #707070; background: transparent;"));
+    }
+
+    // 5. The secondary screen: hidden, its text panel the one shown later.
+    CScreenDlg* screen = CScreenDlg::CreateScreenWindow();
+    screen->hide();
+    screen->m_wndChart.hide();
+    screen->m_wndGrid.hide();
+
+    // 6. The window property: a second start finds and raises this window.
+    m_property.Set([this] {
+        if (isMinimized())
+            showNormal();
+        raise();
+        activateWindow();
+    });
+
+    // 7. Serial buffers.
+    m_link.AttachBuffers();
+
+    // 8. Login: anything but a correct password ends the process.
+    {
+        CLoginDlg login;
+        if (login.exec() != QDialog::Accepted) {
+            ui::ExitProcess(0);
+            return;
+        }
+    }
+
+    // 9. The settings row.
+    m_sysBasicSet.SetDbPath(QStringLiteral("/System/SystemData.mdb"));
+    m_sysBasicSet.Load();
+    theApp.SetUnitCounts(text::WToI(m_sysBasicSet.m_strcellnum), text::WToI(m_sysBasicSet.m_strcinnum));
+    m_link.m_nComHigh = text::WToI(m_sysBasicSet.m_strcomHigh);
+    m_link.m_nComLow = text::WToI(m_sysBasicSet.m_strcomlow);
+
+    // 10. - 12. The connect dialog, then the first link request and the tick.
+    m_connectDlg.Start();
+    m_link.Start();
+}
+
+void CMainDlg::HideConnectDialog() {
+    m_connectDlg.hide();
+}
+
+void CMainDlg::HideMain() {
+    hide();
+}
+
+void CMainDlg::ShowCentered() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ShowCenteredOn(screen ? screen->geometry() : QRect(0, 0, 1024, 768));
+}
+
+QPoint CMainDlg::CenteredPosition(const QRect& g) {
+    // Integer division truncating toward zero, as the window system's arithmetic did.
+    return QPoint(g.x() + (g.width() - 1024) / 2, g.y() + (g.height() - 741) / 2 - 16);
+}
+
+void CMainDlg::ShowCenteredOn(const QRect& g) {
+    const int w = g.width();
+    if (w < 1024)
+        ui::MessageBox(this, m_strMsgScreenSize, m_strMsgCaption, ui::MB_OK);
+    move(CenteredPosition(g));
+    setFixedSize(1024, 741);
+    update();
+    show();
+}
+
+void CMainDlg::OnLineCheck() {
+    theApp.m_bHideMain = 1;
+    // A top-level window of its own: hiding the main window must not hide it.
+    QPointer<CMainDlg> self(this);
+    auto* dlg = new CLineCheckDlg(nullptr, [self](int flag) {
+        if (self)
+            self->SetTickPeriod(flag);
+    });
+    m_hLineCheckWnd = dlg;
+    dlg->show();
+}
+
+void CMainDlg::ModuleReturned(int button, int result) {
+    const bool back = (button == IDC_PREMEETING || button == IDC_SYSTEMSET) ? result == QDialog::Accepted
+                                                                            : result == QDialog::Rejected;
+    if (back)
+        theApp.m_bShowMain = 1;
+}
+
+void CMainDlg::OnPreMeeting() {
+    theApp.m_bHideMain = 1;
+}
+void CMainDlg::OnHoldMeeting() {
+    theApp.m_bHideMain = 1;
+}
+void CMainDlg::OnPostMeeting() {
+    theApp.m_bHideMain = 1;
+}
+void CMainDlg::OnSystemSet() {
+    theApp.m_bHideMain = 1;
+}
+
+void CMainDlg::OnHelp() {
+    // The document beside the program, never one in the working directory.
+    const QString path = theApp.m_strAppDir + HelpDocument();
+    if (QFile::exists(path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void CMainDlg::OnExit() {
+    if (ui::MessageBox(this, m_strMsgExit, m_strMsgCaption, ui::MB_YESNO | ui::MB_ICONINFORMATION) ==
+        ui::IDYES)
+        ui::ExitProcess(0);
+}
+
+void CMainDlg::paintEvent(QPaintEvent*) {
+    if (m_bFirstPaint) {
+        // The picture named by the Manage row, only as a plain name inside System/photo.
+        const QString path =
+            text::PathInFolder(theApp.m_strAppDir + QStringLiteral("/System/photo"), theApp.m_strMainBitmap);
+        if (!path.isEmpty())
+            m_bmpBack.load(path);
+        m_bFirstPaint = 0;
+    }
+    QPainter p(this);
+    if (m_bmpBack.isNull())
+        p.fillRect(rect(), QColor(0xEE, 0xF2, 0xF8));
+    else
+        p.drawImage(QPoint(0, 0), m_bmpBack, QRect(0, 0, 1024, 741));
+}

@@ -1,0 +1,132 @@
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/ConfApp.h"
+#include "link/ConnectDlg.h"
+#include "link/LinkErrorDlg.h"
+#include "link/LinkProtocol.h"
+#include "platform/ui/ProcessExit.h"
+#include "support/TestSupport.h"
+
+using testsupport::ProgramDir;
+
+namespace {
+
+struct LinkFlags {
+    LinkFlags() { Clear(); }
+    ~LinkFlags() { Clear(); }
+    static void Clear() {
+        theApp.m_bLinkReady = theApp.m_bScanFailed = theApp.m_bShowMain = theApp.m_bNewCommand = 0;
+        theApp.m_nLinkMode = theApp.m_nCommand = 0;
+    }
+};
+
+TEST(ConnectDlg, ProgressRunsInStepsOfTenAndWraps) {
+    ProgramDir pd;
+    LinkFlags flags;
+    CConnectDlg dlg;
+    EXPECT_EQ(dlg.size(), QSize(510, 480));
+    EXPECT_FALSE(dlg.m_btnRefresh.isEnabled());
+    EXPECT_FALSE(dlg.m_btnOk.isVisible());
+    QList<int> seen;
+    for (int i = 0; i < 11; ++i) {
+        dlg.OnTimer(1);
+        seen << dlg.m_pProgress->value();
+    }
+    EXPECT_EQ(seen, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 10}));
+}
+
+TEST(ConnectDlg, LinkReadyStopsTheWatch) {
+    ProgramDir pd;
+    LinkFlags flags;
+    CConnectDlg dlg;
+    dlg.Start();
+    EXPECT_TRUE(dlg.m_timers.IsActive(1));
+    EXPECT_EQ(dlg.m_timers.Interval(1), 100);
+    theApp.m_bLinkReady = 1;
+    dlg.OnTimer(1);
+    EXPECT_EQ(theApp.m_bLinkReady, 0);
+    EXPECT_EQ(dlg.m_pProgress->value(), 0);
+    EXPECT_FALSE(dlg.m_timers.IsActive(1));
+}
+
+TEST(ConnectDlg, FailedSearchThenOkEnablesRefreshWhichSearchesAgain) {
+    ProgramDir pd;
+    LinkFlags flags;
+    CConnectDlg dlg;
+    int shown = 0;
+    dlg.m_runLinkError = [&](CLinkErrorDlg& err) {
+        ++shown;
+        EXPECT_FALSE(err.m_pLines[0]->text().isEmpty());
+        QTest::mouseClick(err.m_pOk, Qt::LeftButton);
+        return err.result();
+    };
+    dlg.Start();
+    theApp.m_bScanFailed = 1;
+    dlg.OnTimer(1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(theApp.m_bScanFailed, 0);
+    EXPECT_FALSE(dlg.m_timers.IsActive(1));
+    EXPECT_TRUE(dlg.m_btnRefresh.isEnabled());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(theApp.m_bShowMain, 0);
+
+    QTest::mouseClick(&dlg.m_btnRefresh, Qt::LeftButton);
+    EXPECT_FALSE(dlg.m_btnRefresh.isEnabled());
+    EXPECT_EQ(theApp.m_bNewCommand, 1);
+    EXPECT_EQ(theApp.m_nLinkMode, LINK_MODE_SCAN);
+    EXPECT_TRUE(dlg.m_timers.IsActive(1));
+}
+
+TEST(ConnectDlg, GoOnHidesItAndAsksForTheMainWindow) {
+    ProgramDir pd;
+    LinkFlags flags;
+    CConnectDlg dlg;
+    dlg.m_runLinkError = [](CLinkErrorDlg& err) {
+        QTest::mouseClick(err.m_pGoOn, Qt::LeftButton);
+        return err.result();
+    };
+    dlg.Start();
+    theApp.m_bScanFailed = 1;
+    dlg.OnTimer(1);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(theApp.m_bLinkReady, 1);
+    EXPECT_EQ(theApp.m_bShowMain, 1);
+}
+
+TEST(ConnectDlg, ClosingTheFailureDialogLeavesOnlyTheExit) {
+    ProgramDir pd;
+    LinkFlags flags;
+    CConnectDlg dlg;
+    dlg.m_runLinkError = [](CLinkErrorDlg& err) {
+        err.reject();
+        return int(QDialog::Rejected);
+    };
+    dlg.Start();
+    theApp.m_bScanFailed = 1;
+    dlg.OnTimer(1);
+    EXPECT_FALSE(dlg.m_btnRefresh.isEnabled());
+    EXPECT_TRUE(dlg.m_btnCancel.isEnabled());
+    EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST(ConnectDlg, EnterAndEscapeDoNothingAndExitEndsTheProcess) {
+    ProgramDir pd;
+    LinkFlags flags;
+    QList<int> exits;
+    auto previous = ui::SetExitHandler([&](int code) { exits << code; });
+    CConnectDlg dlg;
+    dlg.Start();
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(exits.isEmpty());
+    QTest::mouseClick(&dlg.m_btnCancel, Qt::LeftButton, {}, QPoint(48, 18));
+    EXPECT_EQ(exits, QList<int>{0});
+    ui::SetExitHandler(previous);
+}
+
+} // namespace

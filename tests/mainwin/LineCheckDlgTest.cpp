@@ -1,0 +1,113 @@
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/ConfApp.h"
+#include "core/UiText.h"
+#include "link/LineCheckDlg.h"
+#include "link/LinkProtocol.h"
+#include "support/TestSupport.h"
+
+using testsupport::ProgramDir;
+
+namespace {
+
+struct Units {
+    explicit Units(int n) {
+        theApp.SetUnitCounts(n, 1);
+        Reset();
+    }
+    ~Units() {
+        Reset();
+        theApp.SetUnitCounts(0, 0);
+    }
+    static void Reset() {
+        theApp.m_units = {};
+        theApp.m_bNewCommand = theApp.m_nCommand = theApp.m_nLinkMode = 0;
+        theApp.m_bCheckPollDone = theApp.m_bShowMain = 0;
+    }
+};
+
+TEST(LineCheckDlg, WhereEachUnitStands) {
+    const struct {
+        int unit, row, column;
+    } cases[] = {{1, 0, 1}, {30, 29, 1}, {31, 0, 3}, {45, 14, 3}, {241, 0, 17}, {250, 9, 17}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(CLineCheckDlg::RowOfUnit(c.unit), c.row) << c.unit;
+        EXPECT_EQ(CLineCheckDlg::UnitColumnOfUnit(c.unit), c.column) << c.unit;
+    }
+}
+
+TEST(LineCheckDlg, CheckProcedureWith45Units) {
+    ProgramDir pd;
+    Units units(45);
+    QList<int> periods;
+    CLineCheckDlg dlg(nullptr, [&](int p) { periods << p; });
+    dlg.show();
+    EXPECT_EQ(dlg.m_list.GetColumnCount(), 19);
+    EXPECT_EQ(dlg.m_list.GetColumnWidth(0), 0);
+    EXPECT_EQ(dlg.m_pTotal->text(), "45");
+
+    theApp.m_units[4].online = 1;
+    dlg.OnCheck();
+    EXPECT_EQ(periods, QList<int>{1});
+    EXPECT_EQ(theApp.m_units[4].online, 0);
+    EXPECT_FALSE(dlg.m_btnCheck.isEnabled());
+    EXPECT_EQ(theApp.m_nCommand, LINK_CMD_BEGIN);
+    EXPECT_EQ(theApp.m_nLinkMode, LINK_MODE_COMMAND);
+    EXPECT_EQ(dlg.m_list.GetItemCount(), 30);
+    EXPECT_EQ(dlg.m_list.GetItemText(14, 3), "45");
+    EXPECT_EQ(dlg.m_list.GetItemText(15, 3), "");
+    EXPECT_EQ(dlg.m_list.GetItemText(0, 5), "");
+    EXPECT_TRUE(dlg.m_timers.IsActive(1));
+
+    dlg.OnTimer(1);
+    EXPECT_EQ(theApp.m_nLinkMode, LINK_MODE_CHECK_POLL);
+    EXPECT_EQ(theApp.m_nCommand, 0);
+    EXPECT_TRUE(dlg.m_timers.IsActive(2));
+    for (int n : {1, 2, 31, 45})
+        theApp.m_units[n - 1].online = 1;
+    dlg.OnTimer(2);
+    EXPECT_EQ(dlg.m_pOnline->text(), "4");
+    EXPECT_EQ(dlg.m_pOffline->text(), "41");
+    EXPECT_EQ(dlg.m_list.GetItemText(0, 2), ReadUiText("FrmLink", "MsgClew4"));
+    EXPECT_EQ(dlg.m_list.GetItemText(2, 2), "-----");
+    EXPECT_EQ(dlg.m_list.GetItemText(14, 4), ReadUiText("FrmLink", "MsgClew4"));
+
+    theApp.m_bCheckPollDone = 1;
+    dlg.OnTimer(2);
+    EXPECT_EQ(theApp.m_bCheckPollDone, 0);
+    EXPECT_FALSE(dlg.m_timers.IsActive(2));
+    EXPECT_TRUE(dlg.m_timers.IsActive(3));
+    dlg.OnTimer(3);
+    EXPECT_EQ(theApp.m_nCommand, LINK_CMD_END);
+    EXPECT_EQ(theApp.m_nLinkMode, LINK_MODE_COMMAND);
+    EXPECT_TRUE(dlg.m_btnCheck.isEnabled());
+}
+
+TEST(LineCheckDlg, UnitTwoHundredFiftyIsTheTenthRowOfTheNinthPair) {
+    ProgramDir pd;
+    Units units(250);
+    CLineCheckDlg dlg(nullptr, {});
+    dlg.OnCheck();
+    EXPECT_EQ(dlg.m_list.GetItemCount(), 30);
+    EXPECT_EQ(dlg.m_list.GetItemText(9, 17), "250");
+    EXPECT_EQ(dlg.m_list.GetItemText(10, 17), "");
+}
+
+TEST(LineCheckDlg, ExitRestoresTheTickAndAsksForTheMainWindow) {
+    ProgramDir pd;
+    Units units(10);
+    QList<int> periods;
+    auto* dlg = new CLineCheckDlg(nullptr, [&](int p) { periods << p; });
+    QPointer<CLineCheckDlg> alive(dlg);
+    dlg->show();
+    QTest::keyClick(dlg, Qt::Key_Escape);
+    EXPECT_TRUE(dlg->isVisible());
+    QTest::mouseClick(&dlg->m_btnExit, Qt::LeftButton);
+    EXPECT_EQ(periods, QList<int>{0});
+    EXPECT_EQ(theApp.m_bShowMain, 1);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return alive.isNull(); }));
+}
+
+} // namespace

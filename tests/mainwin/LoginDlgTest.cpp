@@ -1,0 +1,172 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/ConfApp.h"
+#include "core/DbConnection.h"
+#include "core/Password.h"
+#include "core/SysBasicSet.h"
+#include "core/UiText.h"
+#include "link/LoginDlg.h"
+#include "platform/ui/ProcessExit.h"
+#include "support/TestSupport.h"
+
+using testsupport::MessageBoxRecorder;
+using testsupport::ProgramDir;
+
+namespace {
+
+struct ExitRecorder {
+    QList<int> codes;
+    ui::ExitHandler previous = ui::SetExitHandler([this](int code) { codes << code; });
+    ~ExitRecorder() { ui::SetExitHandler(previous); }
+};
+
+void StorePassword(const QString& stored) {
+    CDbConnection conn;
+    conn.Open("/System/SystemData.mdb");
+    ASSERT_EQ(conn.Execute("update sysbasicset set UserPass = ? where Tag = 'tag'", {stored}), 1);
+}
+
+QString StoredPassword() {
+    CSysBasicSet s;
+    s.SetDbPath("/System/SystemData.mdb");
+    s.Load();
+    return s.m_strUserPass;
+}
+
+void Type(CLoginDlg& dlg, const QString& text) {
+    dlg.m_pPassword->clear();
+    QTest::keyClicks(dlg.m_pPassword, text);
+}
+
+TEST(LoginDlg, LayoutAndTexts) {
+    ProgramDir pd;
+    CLoginDlg dlg;
+    EXPECT_EQ(dlg.size(), QSize(654, 435));
+    EXPECT_EQ(dlg.m_pPrompt->geometry(), QRect(166, 180, 320, 45));
+    EXPECT_EQ(dlg.m_pPassword->geometry(), QRect(166, 220, 320, 45));
+    EXPECT_EQ(dlg.m_btnLogin.geometry(), QRect(196, 308, 110, 40));
+    EXPECT_EQ(dlg.m_btnExit.geometry(), QRect(350, 308, 110, 40));
+    EXPECT_EQ(dlg.windowTitle(), ReadUiText("FrmPass", "DlgName"));
+    EXPECT_EQ(dlg.m_pPrompt->text(), ReadUiText("FrmPass", "ClewPass"));
+    EXPECT_EQ(dlg.m_btnLogin.GetText(), ReadUiText("FrmPass", "BtnOK"));
+    EXPECT_EQ(dlg.m_btnExit.GetText(), ReadUiText("FrmPass", "BtnExit"));
+    EXPECT_TRUE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(dlg.m_pPassword->echoMode(), QLineEdit::Password);
+}
+
+TEST(LoginDlg, EmptyStoredPasswordLogsInWithAnEmptyField) {
+    ProgramDir pd;
+    MessageBoxRecorder boxes;
+    CLoginDlg dlg;
+    dlg.show();
+    QTest::mouseClick(&dlg.m_btnLogin, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST(LoginDlg, WrongPasswordsAreRefusedAndTheFieldEmptied) {
+    ProgramDir pd;
+    StorePassword(password::Hash("Sesam1"));
+    MessageBoxRecorder boxes;
+    CLoginDlg dlg;
+    dlg.show();
+    for (const QString& wrong :
+         {QStringLiteral("sesam1"), QStringLiteral("Sesam1 "), QStringLiteral("Sesam"), QString()}) {
+        Type(dlg, wrong);
+        QTest::mouseClick(&dlg.m_btnLogin, Qt::LeftButton);
+        EXPECT_TRUE(dlg.isVisible()) << wrong.toStdString();
+        EXPECT_TRUE(dlg.m_pPassword->text().isEmpty());
+    }
+    ASSERT_EQ(boxes.Count(), 4);
+    EXPECT_EQ(boxes.Boxes()[0].text, ReadUiText("FrmPass", "PassErr"));
+    EXPECT_EQ(boxes.Boxes()[0].caption, ReadUiText("FrmPass", "clew"));
+    EXPECT_EQ(boxes.Boxes()[0].flags, unsigned(ui::MB_OK | ui::MB_ICONINFORMATION));
+    Type(dlg, "Sesam1");
+    QTest::mouseClick(&dlg.m_btnLogin, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes.Count(), 4);
+}
+
+TEST(LoginDlg, PlainStoredPasswordIsUpgradedToItsHash) {
+    ProgramDir pd;
+    StorePassword("739048");
+    MessageBoxRecorder boxes;
+    {
+        CLoginDlg dlg;
+        dlg.show();
+        Type(dlg, "739048");
+        QTest::mouseClick(&dlg.m_btnLogin, Qt::LeftButton);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    const QString stored = StoredPassword();
+    EXPECT_TRUE(password::IsHashed(stored));
+    EXPECT_EQ(password::Verify("739048", stored), password::Check::Right);
+    CLoginDlg again;
+    again.show();
+    Type(again, "739048");
+    QTest::mouseClick(&again.m_btnLogin, Qt::LeftButton);
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST(LoginDlg, MissingSettingsRowRefusesEvenAnEmptyPassword) {
+    ProgramDir pd;
+    {
+        CDbConnection conn;
+        conn.Open("/System/SystemData.mdb");
+        ASSERT_EQ(conn.Execute("delete from sysbasicset"), 1);
+    }
+    MessageBoxRecorder boxes;
+    CLoginDlg dlg;
+    dlg.show();
+    QTest::mouseClick(&dlg.m_btnLogin, Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST(LoginDlg, The51stCharacterIsRefused) {
+    ProgramDir pd;
+    CLoginDlg dlg;
+    dlg.show();
+    QTest::keyClicks(dlg.m_pPassword, QString(51, u'x'));
+    EXPECT_EQ(dlg.m_pPassword->text().size(), 50);
+}
+
+TEST(LoginDlg, EnterAndEscapeDoNothing) {
+    ProgramDir pd;
+    MessageBoxRecorder boxes;
+    ExitRecorder exits;
+    CLoginDlg dlg;
+    dlg.show();
+    dlg.m_pPassword->setFocus();
+    QTest::keyClick(dlg.m_pPassword, Qt::Key_Return);
+    QTest::keyClick(dlg.m_pPassword, Qt::Key_Enter);
+    QTest::keyClick(dlg.m_pPassword, Qt::Key_Escape);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_TRUE(exits.codes.isEmpty());
+}
+
+TEST(LoginDlg, ExitButtonAndCloseEndTheProcess) {
+    ProgramDir pd;
+    ExitRecorder exits;
+    {
+        CLoginDlg dlg;
+        dlg.show();
+        QTest::mouseClick(&dlg.m_btnExit, Qt::LeftButton);
+    }
+    {
+        CLoginDlg dlg;
+        dlg.show();
+        dlg.close();
+    }
+    EXPECT_EQ(exits.codes, (QList<int>{0, 0}));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The program's start-up against a simulated central unit on a pseudo-terminal:
+// login, port search, first poll, main window shown; then the line check.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/ConfApp.h"
+#include "core/DbConnection.h"
+#include "link/LineCheckDlg.h"
+#include "link/LinkErrorDlg.h"
+#include "link/LinkSerial.h"
+#include "link/LoginDlg.h"
+#include "link/MainDlg.h"
+#include "platform/profile/Profile.h"
+#include "platform/serial/SerialPorts.h"
+#include "screen/ScreenDlg.h"
+#include "support/TestSupport.h"
+#include "unitsim/CentralUnitSim.h"
+
+using testsupport::MessageBoxRecorder;
+using testsupport::ProgramDir;
+using testsupport::WaitUntil;
+
+namespace {
+
+void ResetShared() {
+    theApp.m_units.fill(UnitState{});
+    theApp.SetUnitCounts(0, 0);
+    theApp.m_bSignInDone = theApp.m_bVotePollDone = theApp.m_bSignInPollDone = theApp.m_bCheckPollDone = 0;
+    theApp.m_bHideMain = theApp.m_bShowMain = theApp.m_bNewCommand = 0;
+    theApp.m_nLinkMode = theApp.m_nCommand = 0;
+    theApp.m_bLinkReady = theApp.m_bScanFailed = 0;
+}
+
+class StartupEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        serial::CloseAll();
+        ResetShared();
+        ASSERT_TRUE(sim.Open());
+        sim.SetUnitCount(20);
+        sim.GoOffline(7);
+        sim.GoOffline(12);
+        // COM1 leads nowhere; the central unit answers on COM2.
+        const QString ini = pd.File("/System/serial.ini");
+        ASSERT_TRUE(profile::WriteString(ini, "Ports", "COM1", pd.Path() + "/no-device"));
+        ASSERT_TRUE(profile::WriteString(ini, "Ports", "COM2", sim.SlavePath()));
+        CDbConnection conn;
+        conn.Open("/System/SystemData.mdb");
+        ASSERT_EQ(conn.Execute("update sysbasicset set cellnum = 20, cinnum = 1, comlow = 1, comHigh = 2"),
+                  1);
+        theApp.m_strMainBitmap = QStringLiteral("MainBmp.bmp");
+    }
+    void TearDown() override {
+        serial::CloseAll();
+        ResetShared();
+    }
+
+    // Answers the login dialog once it is up: the stored password is empty.
+    void LogInWhenAsked() {
+        QTimer::singleShot(0, [] {
+            auto* login = qobject_cast<CLoginDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(login, nullptr);
+            QTest::mouseClick(&login->m_btnLogin, Qt::LeftButton);
+        });
+    }
+
+    ProgramDir pd;
+    unitsim::CentralUnitSim sim;
+};
+
+TEST_F(StartupEndToEnd, LoginSearchFirstPollAndTheMainWindow) {
+    MessageBoxRecorder boxes; // the offscreen screen is narrow: the size warning is answered
+    CMainDlg dlg;
+    LogInWhenAsked();
+    dlg.OnInitDialog();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(theApp.m_nUnitCount, 20);
+    EXPECT_EQ(theApp.m_nChairCount, 1);
+    ASSERT_TRUE(theApp.m_pScreenWnd);
+    EXPECT_FALSE(theApp.m_pScreenWnd->isVisible());
+    EXPECT_TRUE(dlg.m_connectDlg.isVisible());
+
+    ASSERT_TRUE(WaitUntil([&] { return dlg.isVisible(); }, 20000));
+    EXPECT_FALSE(dlg.m_connectDlg.isVisible());
+    EXPECT_EQ(g_nLinkPort, 2);
+    for (int n = 1; n <= 20; ++n)
+        EXPECT_EQ(theApp.m_units[n - 1].online, (n == 7 || n == 12) ? 0 : 1) << n;
+    EXPECT_GE(sim.CountWord(0xF0010F), 1); // the operation began
+
+    QDir().mkpath(QStringLiteral("review"));
+    dlg.grab().save(QStringLiteral("review/main_window.png"));
+
+    // The line check with two units offline.
+    dlg.OnLineCheck();
+    ASSERT_TRUE(WaitUntil([&] { return !dlg.isVisible(); }, 2000));
+    CLineCheckDlg* check = dlg.m_hLineCheckWnd;
+    ASSERT_TRUE(check);
+    QTest::mouseClick(&check->m_btnCheck, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return check->m_btnCheck.isEnabled(); }, 30000));
+    EXPECT_EQ(check->m_nOnline, 18);
+    EXPECT_EQ(check->m_nOffline, 2);
+    EXPECT_EQ(check->m_nTotal, 20);
+    EXPECT_EQ(check->m_list.GetItemText(6, 2), "-----");
+    EXPECT_EQ(check->m_list.GetItemText(5, 2), check->m_strOnline);
+    EXPECT_EQ(check->m_list.GetItemCount(), 20);
+    EXPECT_GE(sim.CountWord(0xF00120), 1); // and ended
+    check->grab().save(QStringLiteral("review/line_check.png"));
+
+    QTest::mouseClick(&check->m_btnExit, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return dlg.isVisible(); }, 2000));
+    EXPECT_EQ(dlg.m_link.TimerInterval(TIMER_LINK_TICK), 30);
+}
+
+TEST_F(StartupEndToEnd, NoCentralUnitThenGoOn) {
+    MessageBoxRecorder boxes;
+    sim.SetAnswering(false);
+    CMainDlg dlg;
+    int failures = 0;
+    dlg.m_connectDlg.m_runLinkError = [&](CLinkErrorDlg& err) {
+        ++failures;
+        QTest::mouseClick(err.m_pGoOn, Qt::LeftButton);
+        return err.result();
+    };
+    LogInWhenAsked();
+    dlg.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return dlg.isVisible(); }, 20000));
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(dlg.m_connectDlg.isVisible());
+    for (int n = 1; n <= 20; ++n)
+        EXPECT_EQ(theApp.m_units[n - 1].online, 0);
+}
+
+} // namespace
