@@ -29,6 +29,7 @@ void PaintMicrophone(QPainter& p, QPointF base, double s, QColor c) {
     QPainterPath neck;
     neck.moveTo(base + QPointF(0, -10 * s));
     neck.cubicTo(base + QPointF(0, -60 * s), base + QPointF(30 * s, -90 * s), base + QPointF(60 * s, -100 * s));
+    p.setBrush(Qt::NoBrush);
     p.drawPath(neck);
     p.setBrush(c);
     p.drawEllipse(base + QPointF(64 * s, -102 * s), 7 * s, 7 * s);
