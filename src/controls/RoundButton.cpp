@@ -147,7 +147,9 @@ void CRoundButton::mouseReleaseEvent(QMouseEvent* event) {
 
 void CRoundButton::mouseMoveEvent(QMouseEvent* event) {
     // While held down, the face shows pressed inside the button and normal outside it,
-    // as the button itself decides whether the release clicks.
+    // as the button itself decides whether the release clicks; it decides in its own
+    // move handling, so that runs first.
+    QAbstractButton::mouseMoveEvent(event);
     if (event->buttons() & Qt::LeftButton) {
         const int s = isDown() ? int(StatePressed) : int(StateNormal);
         if (s != m_nState) {
@@ -158,7 +160,6 @@ void CRoundButton::mouseMoveEvent(QMouseEvent* event) {
         m_nState = StateHover;
         Repaint();
     }
-    QAbstractButton::mouseMoveEvent(event);
 }
 
 void CRoundButton::changeEvent(QEvent* event) {

@@ -124,3 +124,20 @@ TEST_F(RoundButtonFixture, LongCaptionStaysOnOneCentredLine) {
     EXPECT_EQ(button->GetText(), button->text());
     EXPECT_EQ(button->accessibleName(), button->GetText());
 }
+
+TEST_F(RoundButtonFixture, DraggedOffWhileHeldShowsNormalAtOnceAndPressedBackOn) {
+    QTest::mouseMove(window.windowHandle(), QPoint(100, 55));
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 55));
+    ASSERT_EQ(button->m_nState, CRoundButton::StatePressed);
+    // One move off the button: the release would not click, so the face is normal again.
+    QTest::mouseMove(window.windowHandle(), QPoint(250, 100));
+    EXPECT_FALSE(button->isDown());
+    EXPECT_EQ(button->m_nState, CRoundButton::StateNormal);
+    EXPECT_EQ(Centre(), FromColorRef(0x616161));
+    // One move back on: pressed again.
+    QTest::mouseMove(window.windowHandle(), QPoint(100, 55));
+    EXPECT_TRUE(button->isDown());
+    EXPECT_EQ(button->m_nState, CRoundButton::StatePressed);
+    EXPECT_EQ(Centre(), FromColorRef(0x0101D8));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(100, 55));
+}
