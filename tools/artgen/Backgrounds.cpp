@@ -10,17 +10,13 @@
 using art::PaintMicrophone;
 using art::PaintStage;
 
-
 ART_PICTURE("System/photo/LumarBmp.bmp") {
     QImage img(1024, 741, QImage::Format_RGB32);
     QPainter p(&img);
     PaintStage(p, img.rect(), QColor(0xe9, 0xee, 0xf6), QColor(0xb9, 0xc8, 0xdf));
     p.setRenderHint(QPainter::Antialiasing);
     // Top banner of the 654 x 435 dialog area.
-    QLinearGradient band(0, 0, 654, 0);
-    band.setColorAt(0, QColor(0x12, 0x2c, 0x5a));
-    band.setColorAt(1, QColor(0x2a, 0x5a, 0xa8));
-    p.fillRect(QRect(0, 0, 654, 150), band);
+    art::PaintTitleBand(p, QRect(0, 0, 654, 150));
     PaintMicrophone(p, QPointF(560, 140), 1.0, QColor(255, 255, 255, 120));
     p.setPen(QColor(255, 255, 255, 60));
     p.drawLine(0, 150, 654, 150);

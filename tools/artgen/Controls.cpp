@@ -11,40 +11,21 @@
 #include <functional>
 
 #include "Art.h"
+#include "Paint.h"
 
 namespace {
 
 constexpr int kDisc = 112; // the size of mask 198
 
-enum class Face { Normal, Hover, Pressed };
+using art::Face;
 
 // A glossy disc with three white menu bars; white outside the disc.
 QImage MenuDisc(Face face) {
-    const QColor base(0x3d, 0x4a, 0x5c);
     QImage img(kDisc, kDisc, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QColor top = base.lighter(face == Face::Hover ? 165 : 135);
-    QColor bottom = base.darker(face == Face::Pressed ? 170 : 120);
-    if (face == Face::Pressed)
-        std::swap(top, bottom);
-    const QRectF disc(2, 2, kDisc - 4, kDisc - 4); // one pixel past the mask's disc
-    QLinearGradient fill(disc.topLeft(), disc.bottomLeft());
-    fill.setColorAt(0, top);
-    fill.setColorAt(1, bottom);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fill);
-    p.drawEllipse(disc);
-    p.setPen(QPen(QColor(255, 255, 255, 200), 3));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(4, 4, kDisc - 8, kDisc - 8));
-    QPainterPath gloss;
-    gloss.addEllipse(QRectF(18, 10, kDisc - 36, 44));
-    QLinearGradient shine(0, 10, 0, 54);
-    shine.setColorAt(0, QColor(255, 255, 255, face == Face::Pressed ? 40 : 110));
-    shine.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillPath(gloss, shine);
+    art::PaintGlossyDisc(p, kDisc, QColor(0x3d, 0x4a, 0x5c), face);
     if (face == Face::Pressed)
         p.translate(1, 2);
     p.setPen(QPen(Qt::white, 7, Qt::SolidLine, Qt::RoundCap));

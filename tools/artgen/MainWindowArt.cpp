@@ -105,32 +105,14 @@ void DrawGlyph(QPainter& p, Glyph g, QColor c) {
     p.restore();
 }
 
-enum class Face { Normal, Hover, Pressed };
+using art::Face;
 
 // A disc button: white outside the disc (the mask cuts it), a glossy coloured face.
 QImage DiscButton(Glyph g, Face face, QColor base) {
     QImage img(kButton, kButton, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor top = base.lighter(face == Face::Hover ? 165 : 135);
-    QColor bottom = base.darker(face == Face::Pressed ? 170 : 120);
-    if (face == Face::Pressed)
-        std::swap(top, bottom);
-    const QRectF disc(4, 4, kButton - 8, kButton - 8);
-    QLinearGradient fill(disc.topLeft(), disc.bottomLeft());
-    fill.setColorAt(0, top);
-    fill.setColorAt(1, bottom);
-    p.setPen(QPen(QColor(255, 255, 255, 200), 3));
-    p.setBrush(fill);
-    p.drawEllipse(disc);
-    // Gloss on the upper half.
-    QPainterPath gloss;
-    gloss.addEllipse(QRectF(18, 10, kButton - 36, 44));
-    QLinearGradient shine(0, 10, 0, 54);
-    shine.setColorAt(0, QColor(255, 255, 255, face == Face::Pressed ? 40 : 110));
-    shine.setColorAt(1, QColor(255, 255, 255, 0));
-    p.fillPath(gloss, shine);
+    art::PaintGlossyDisc(p, kButton, base, face);
     if (face == Face::Pressed)
         p.translate(1, 2);
     DrawGlyph(p, g, Qt::white);
@@ -219,10 +201,7 @@ QImage ConnectPicture() {
     img.fill(QColor(0xf4, 0xf6, 0xfa));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient band(0, 0, 510, 0);
-    band.setColorAt(0, QColor(0x12, 0x2c, 0x5a));
-    band.setColorAt(1, QColor(0x2a, 0x5a, 0xa8));
-    p.fillRect(QRect(0, 0, 510, 120), band);
+    art::PaintTitleBand(p, QRect(0, 0, 510, 120));
     QFont f(QStringLiteral("Noto Sans CJK SC"));
     f.setPixelSize(26);
     f.setBold(true);
@@ -269,10 +248,7 @@ QImage LineCheckPicture() {
     QPainter p(&img);
     PaintStage(p, img.rect(), QColor(0xe9, 0xee, 0xf6), QColor(0xc4, 0xd0, 0xe2));
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient band(0, 0, 1024, 0);
-    band.setColorAt(0, QColor(0x12, 0x2c, 0x5a));
-    band.setColorAt(1, QColor(0x2a, 0x5a, 0xa8));
-    p.fillRect(QRect(0, 0, 1024, 64), band);
+    art::PaintTitleBand(p, QRect(0, 0, 1024, 64));
     p.save();
     p.translate(18, 4);
     p.scale(56.0 / kButton, 56.0 / kButton);
@@ -312,10 +288,7 @@ QImage MainStage() {
     // A light stage, so that the black labels under the buttons read well.
     PaintStage(p, img.rect(), QColor(0xee, 0xf2, 0xf8), QColor(0xc2, 0xcf, 0xe3));
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient band(0, 0, 1024, 0);
-    band.setColorAt(0, QColor(0x12, 0x2c, 0x5a));
-    band.setColorAt(1, QColor(0x2a, 0x5a, 0xa8));
-    p.fillRect(QRect(0, 0, 1024, 110), band);
+    art::PaintTitleBand(p, QRect(0, 0, 1024, 110));
     for (int i = 0; i < 6; ++i)
         PaintMicrophone(p, QPointF(640 + i * 70, 100), 0.55, QColor(255, 255, 255, 60 + i * 12));
     p.setPen(QColor(0x8f, 0xb8, 0xff));
