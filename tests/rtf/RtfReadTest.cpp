@@ -485,3 +485,38 @@ TEST(RtfRead, ReadsFromAFileAndADevice) {
     ASSERT_TRUE(rtf::Read(buffer, &again, &error));
     EXPECT_EQ(again.toPlainText(), doc.toPlainText());
 }
+
+TEST(RtfRead, LongDocumentsAreCutAtTheCaps) {
+    QString error;
+    QTextDocument doc;
+    ASSERT_TRUE(rtf::ReadBytes("{\\rtf1 " + QByteArray("p\\par ").repeated(rtf::kMaxParagraphs + 10) + "}",
+                               &doc, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_GE(doc.blockCount(), rtf::kMaxParagraphs);
+    EXPECT_LE(doc.blockCount(), rtf::kMaxParagraphs + 1);
+
+    error.clear();
+    ASSERT_TRUE(rtf::ReadBytes(
+        "{\\rtf1 " + QByteArray("{\\b x}{\\i y}").repeated(rtf::kMaxRuns / 2 + 10) + "}", &doc, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(doc.characterCount() - 1, rtf::kMaxRuns);
+
+    ASSERT_TRUE(rtf::ReadBytes("{\\rtf1 " + QByteArray("x\\par ").repeated(1000) + "}", &doc, &error));
+    EXPECT_TRUE(error.isEmpty());
+}
+
+TEST(RtfRead, PicturesPastTheCapShareOneEmptyBox) {
+    const QByteArray one =
+        "{\\pict\\dibitmap0\\picwgoal150\\pichgoal150 " + Dib24(2, 2, qRgb(9, 9, 9)).toHex() + "}";
+    auto doc = ReadRtf("{\\rtf1 " + one.repeated(rtf::kMaxPictures + 3) + "}");
+    ASSERT_TRUE(doc);
+    const QList<Picture> pictures = Pictures(*doc);
+    ASSERT_EQ(pictures.size(), rtf::kMaxPictures + 3);
+    EXPECT_EQ(pictures[rtf::kMaxPictures - 1].image.size(), QSize(2, 2));
+    EXPECT_NE(pictures[0].format.name(), pictures[1].format.name());
+    const QString shared = pictures[rtf::kMaxPictures].format.name();
+    for (int i = rtf::kMaxPictures; i < pictures.size(); ++i) {
+        EXPECT_EQ(pictures[i].format.name(), shared);
+        EXPECT_DOUBLE_EQ(pictures[i].format.width(), 10.0); // still the picture's size on the page
+    }
+}

@@ -25,12 +25,15 @@ class QTextDocument;
 namespace rtf {
 
 // Caps of the reader.
-constexpr qint64 kMaxInputBytes = 64LL * 1024 * 1024;      // larger input is refused
+constexpr qint64 kMaxInputBytes = 32LL * 1024 * 1024;      // larger input is refused
 constexpr int kMaxGroupDepth = 256;                        // deeper groups are skipped
 constexpr qint64 kMaxPictureBytes = 32LL * 1024 * 1024;    // data of one picture
 constexpr int kMaxPictureSide = 10000;                     // pixels, either side
-constexpr qint64 kMaxPicturePixels = 40LL * 1000 * 1000;   // pixels of one picture
+constexpr qint64 kMaxPicturePixels = 25LL * 1000 * 1000;   // pixels of one picture
 constexpr qint64 kMaxDocumentPixels = 120LL * 1000 * 1000; // pixels of all pictures
+constexpr int kMaxPictures = 2000;                         // later pictures become empty boxes
+constexpr int kMaxParagraphs = 100000;                     // reading stops here
+constexpr int kMaxRuns = 400000;                           // runs of one format; reading stops here
 
 // The URL scheme of the picture resources the reader and AddPicture create.
 inline QString PictureScheme() {
@@ -43,7 +46,8 @@ QString AddPicture(QTextDocument* doc, const QImage& image);
 
 // Replaces the document's content by the RTF read from the device. Returns false with
 // a reason (the document unchanged) when the input is not RTF, is too large or cannot
-// be read; malformed RTF still gives what could be read.
+// be read; malformed RTF still gives what could be read. A document longer than the
+// paragraph or run caps is cut there: true, with the reason in error.
 bool Read(QIODevice& in, QTextDocument* doc, QString* error = nullptr);
 bool ReadFile(const QString& path, QTextDocument* doc, QString* error = nullptr);
 bool ReadBytes(const QByteArray& data, QTextDocument* doc, QString* error = nullptr);

@@ -35,14 +35,22 @@ bool SizeAllowed(qint64 w, qint64 h, qint64 pixelBudget) {
 // PNG, JPEG, GIF or BMP data, whatever the picture's keyword said; nothing else
 // (no format that could refer to other files).
 QImage DecodeEncoded(const QByteArray& data, qint64 pixelBudget) {
+    QByteArray format;
+    if (data.startsWith("\x89PNG\r\n\x1a\n"))
+        format = "png";
+    else if (data.startsWith("\xff\xd8\xff"))
+        format = "jpeg";
+    else if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
+        format = "gif";
+    else if (data.startsWith("BM"))
+        format = "bmp";
+    else
+        return {};
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format().toLower();
-    if (format != "png" && format != "jpeg" && format != "jpg" && format != "gif" && format != "bmp")
-        return {};
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (!SizeAllowed(size.width(), size.height(), pixelBudget))
         return {};

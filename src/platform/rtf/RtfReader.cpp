@@ -19,6 +19,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace rtf {
@@ -481,6 +482,7 @@ class Reader {
 public:
     Reader(const QByteArray& data, QTextDocument* doc) : m_data(data), m_doc(doc), m_cursor(doc) {}
     void Run();
+    bool CutShort() const { return m_cutShort; }
 
 private:
     // input
@@ -488,8 +490,12 @@ private:
     qsizetype m_pos = 0;
     // groups
     std::vector<Group> m_stack;
-    int m_overflow = 0; // groups open beyond the depth cap
-    bool m_done = false;
+    int m_overflow = 0;      // groups open beyond the depth cap
+    bool m_done = false;     // the document is complete
+    bool m_stop = false;     // reading ends here
+    bool m_cutShort = false; // ... because a cap was reached
+    int m_paragraphs = 0, m_runs = 0, m_pictures = 0;
+    QString m_tinyBox; // the shared picture of empty boxes past the caps
     // document tables
     int m_ansiCpg = 1252;
     int m_deff = 0;
@@ -538,6 +544,7 @@ private:
     void FlushBytes();
     void FlushRun();
     void EnsureBlock();
+    bool Count(int& counter, int cap);
     void EndParagraph(const Group& g);
     void FinishDocument();
     QTextCharFormat CharFormat(const CharProps& p);
@@ -548,12 +555,14 @@ private:
 };
 
 void Reader::Run() {
+    // One edit block for the whole document: no layout work until the end.
+    m_cursor.beginEditBlock();
     qsizetype start = 0;
     while (start < m_data.size() &&
            (m_data[start] == ' ' || m_data[start] == '\r' || m_data[start] == '\n' || m_data[start] == '\t'))
         ++start;
     m_pos = start;
-    while (m_pos < m_data.size() && !m_done) {
+    while (m_pos < m_data.size() && !m_done && !m_stop) {
         const char c = m_data[m_pos];
         if (m_overflow > 0) {
             // Beyond the depth cap: only the braces count until the deep groups close.
@@ -587,6 +596,7 @@ void Reader::Run() {
         }
     }
     FinishDocument();
+    m_cursor.endEditBlock();
 }
 
 void Reader::OpenGroup() {
@@ -908,6 +918,16 @@ void Reader::FlushBytes() {
     m_bytes.clear();
 }
 
+bool Reader::Count(int& counter, int cap) {
+    if (m_stop)
+        return false;
+    if (++counter > cap) {
+        m_stop = m_cutShort = true;
+        return false;
+    }
+    return true;
+}
+
 void Reader::EnsureBlock() {
     if (m_pendingBreak) {
         m_cursor.insertBlock();
@@ -933,6 +953,10 @@ void Reader::FlushRun() {
         if (c.isSurrogate() || c == QChar::ParagraphSeparator || c == QChar::ObjectReplacementCharacter ||
             c == QChar(0xFDD0) || c == QChar(0xFDD1) || c == QChar(0xFFFE) || c == QChar(0xFFFF))
             m_run[i] = QChar::ReplacementCharacter;
+    }
+    if (!Count(m_runs, kMaxRuns)) {
+        m_run.clear();
+        return;
     }
     EnsureBlock();
     m_cursor.insertText(m_run, CharFormat(m_runProps));
@@ -998,8 +1022,12 @@ void Reader::EndParagraph(const Group& g) {
             tabs.append(QTextOption::Tab(pos / kTwipsPerPixel, QTextOption::TabType(type)));
         bf.setTabPositions(tabs);
     }
-    m_cursor.setBlockFormat(bf);
-    m_cursor.setBlockCharFormat(CharFormat(Effective(g.chr)));
+    // A new block has its predecessor's formats already: most paragraphs need no change.
+    if (m_cursor.blockFormat() != bf)
+        m_cursor.setBlockFormat(bf);
+    const QTextCharFormat cf = CharFormat(Effective(g.chr));
+    if (m_cursor.blockCharFormat() != cf)
+        m_cursor.setBlockCharFormat(cf);
     if (p.listStyle != 0) {
         const QString key = QStringLiteral("%1/%2/%3").arg(p.listId).arg(p.level).arg(p.listStyle);
         QTextList* list = m_lists.value(key);
@@ -1053,11 +1081,21 @@ void Reader::BeginPict() {
 
 void Reader::EndPict() {
     m_pictDepth = 0;
-    const PictInfo& info = m_pict;
+    const PictInfo info = m_pict;
+    const QByteArray data = std::exchange(m_pictData, QByteArray());
+    // The picture belongs to the text only when its group sits in shown text.
+    if (m_stack.size() < 2 || m_stop)
+        return;
+    const Group& outer = m_stack[m_stack.size() - 2];
+    if (outer.dest != Dest::Text || outer.chr.hidden)
+        return;
+    FlushRun();
+    if (!Count(m_runs, kMaxRuns))
+        return;
+    const bool withinCount = ++m_pictures <= kMaxPictures;
     QImage image;
-    if (!m_pictOverflow && !m_pictData.isEmpty())
-        image = DecodePicture(info, m_pictData, m_pixelBudget);
-    m_pictData.clear();
+    if (withinCount && !m_pictOverflow && !data.isEmpty())
+        image = DecodePicture(info, data, m_pixelBudget);
     // The size on the page: the goal size scaled, else the source size scaled.
     const double sx = std::clamp(info.scalex, 1, 10000) / 100.0,
                  sy = std::clamp(info.scaley, 1, 10000) / 100.0;
@@ -1077,25 +1115,26 @@ void Reader::EndPict() {
     }
     w = std::clamp(w, 1.0, double(kMaxDisplaySide));
     h = std::clamp(h, 1.0, double(kMaxDisplaySide));
+    QString name;
     if (image.isNull()) {
-        // An empty box of the picture's size; drawn smaller when that would cost too much.
+        // An empty box of the picture's size; past the caps one shared tiny picture
+        // stretched to the size.
         const qint64 pixels = qint64(w) * qint64(h);
-        if (pixels <= 4000000 && pixels <= m_pixelBudget)
+        if (withinCount && pixels <= 4000000 && pixels <= m_pixelBudget) {
             image = EmptyBox(int(w), int(h));
-        else
-            image = EmptyBox(1, 1);
+        } else {
+            if (m_tinyBox.isEmpty())
+                m_tinyBox = AddPicture(m_doc, EmptyBox(1, 1));
+            name = m_tinyBox;
+        }
     }
-    m_pixelBudget -= qint64(image.width()) * image.height();
-    if (m_stack.size() < 2)
-        return;
-    // The picture belongs to the text only when its group sits in shown text.
-    const Group& outer = m_stack[m_stack.size() - 2];
-    if (outer.dest != Dest::Text || outer.chr.hidden)
-        return;
-    FlushRun();
+    if (name.isEmpty()) {
+        m_pixelBudget -= qint64(image.width()) * image.height();
+        name = AddPicture(m_doc, image);
+    }
     EnsureBlock();
     QTextImageFormat f;
-    f.setName(AddPicture(m_doc, image));
+    f.setName(name);
     f.setWidth(w);
     f.setHeight(h);
     m_cursor.insertImage(f);
@@ -1565,6 +1604,8 @@ void Reader::HandleKeyword(std::string_view word, bool hasParam, int param) {
     switch (kw) {
     case Kw::Par:
     case Kw::Row:
+        if (!Count(m_paragraphs, kMaxParagraphs))
+            break;
         EndParagraph(g);
         m_pendingBreak = true;
         break;
@@ -1638,14 +1679,17 @@ bool ReadBytes(const QByteArray& data, QTextDocument* doc, QString* error) {
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     doc->clear();
+    bool cut = false;
     {
         Reader reader(data, doc);
         reader.Run();
+        cut = reader.CutShort();
     }
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
     if (error)
-        error->clear();
+        *error = cut ? QStringLiteral("the rich text was cut short: it holds too many paragraphs or parts")
+                     : QString();
     return true;
 }
 
