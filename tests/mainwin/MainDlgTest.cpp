@@ -103,6 +103,23 @@ TEST(MainDlg, LineCheckHidesTheMainWindowUntilItCloses) {
     theApp.SetUnitCounts(0, 0);
 }
 
+TEST(MainDlg, EscapeAndCloseEndTheWindowWithoutTheQuestion) {
+    ProgramDir pd;
+    MessageBoxRecorder boxes;
+    for (bool escape : {true, false}) {
+        CMainDlg dlg;
+        int finished = 0;
+        QObject::connect(&dlg, &QDialog::finished, [&] { ++finished; });
+        dlg.show();
+        if (escape)
+            QTest::keyClick(&dlg, Qt::Key_Escape);
+        else
+            dlg.close();
+        EXPECT_EQ(finished, 1) << escape;
+    }
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
 TEST(MainDlg, HelpWithoutTheDocumentDoesNothing) {
     ProgramDir pd;
     QFile::remove(pd.File("/电脑管理软件使用说明书.pdf"));

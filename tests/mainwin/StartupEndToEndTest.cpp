@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "core/ConfApp.h"
@@ -15,6 +18,7 @@
 #include "link/LinkSerial.h"
 #include "link/LoginDlg.h"
 #include "link/MainDlg.h"
+#include "platform/instance/SingleInstance.h"
 #include "platform/profile/Profile.h"
 #include "platform/serial/SerialPorts.h"
 #include "screen/ScreenDlg.h"
@@ -38,6 +42,12 @@ void ResetShared() {
 
 class StartupEndToEnd : public ::testing::Test {
 protected:
+    StartupEndToEnd() : m_oldRuntime(qgetenv("XDG_RUNTIME_DIR")) {
+        // The window property of this test's main window is its own.
+        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+    }
+    ~StartupEndToEnd() override { qputenv("XDG_RUNTIME_DIR", m_oldRuntime); }
+
     void SetUp() override {
         serial::CloseAll();
         ResetShared();
@@ -69,6 +79,8 @@ protected:
         });
     }
 
+    QTemporaryDir m_runtime;
+    QByteArray m_oldRuntime;
     ProgramDir pd;
     unitsim::CentralUnitSim sim;
 };
@@ -94,6 +106,15 @@ TEST_F(StartupEndToEnd, LoginSearchFirstPollAndTheMainWindow) {
 
     QDir().mkpath(QStringLiteral("review"));
     dlg.grab().save(QStringLiteral("review/main_window.png"));
+
+    // A second start finds the window by its property and brings it back.
+    dlg.showMinimized();
+    ASSERT_TRUE(dlg.isMinimized());
+    std::atomic<bool> answered{false};
+    std::thread second([&] { answered = instance::RaiseWindowWithProperty(CConfApp::InstanceName(), 3000); });
+    ASSERT_TRUE(WaitUntil([&] { return answered.load(); }, 5000));
+    second.join();
+    ASSERT_TRUE(WaitUntil([&] { return !dlg.isMinimized(); }, 2000));
 
     // The line check with two units offline.
     dlg.OnLineCheck();
