@@ -234,6 +234,17 @@ TEST(RtfRead, EastAsianRunsTakeTheirAssociatedProperties) {
         EXPECT_EQ(f.fontWeight(), QFont::Bold) << i;
         EXPECT_EQ(FaceOf(f), QStringLiteral("宋体")) << i;
     }
+    // The form of yet another: every run hinted \dbch; Latin letters keep \f, Chinese
+    // ones take the associated font.
+    auto mixed =
+        ReadRtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
+                "\\loch\\af0\\hich\\af0\\dbch\\af1 {\\rtlch\\af0\\ltrch\\f0\\fs30\\b Ab\\'bb\\'e1}}");
+    ASSERT_TRUE(mixed);
+    EXPECT_EQ(mixed->toPlainText(), QStringLiteral("Ab会"));
+    EXPECT_EQ(FaceOf(CharAt(*mixed, 0, 0)), QStringLiteral("Arial"));
+    EXPECT_EQ(FaceOf(CharAt(*mixed, 0, 2)), QStringLiteral("宋体"));
+    EXPECT_EQ(CharAt(*mixed, 0, 2).fontPointSize(), 15.0);
+    EXPECT_EQ(CharAt(*mixed, 0, 2).fontWeight(), QFont::Bold);
 }
 
 TEST(RtfRead, ParagraphsBreaksAndAlignment) {

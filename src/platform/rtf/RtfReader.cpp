@@ -539,7 +539,9 @@ private:
     void TextByte(char b);
     void TextString(const QString& s);
     int CodePageOfFont(int font);
-    CharProps Effective(const CharProps& c) const;
+    CharProps Effective(const CharProps& c, bool eastAsian) const;
+    CharProps RunKey(const CharProps& c) const;
+    int TextFont(const CharProps& c) const;
     CodePageDecoder& Decoder(int codePage);
     void FlushBytes();
     void FlushRun();
@@ -805,8 +807,8 @@ void Reader::TextByte(char b) {
     case Dest::Text: {
         if (g.chr.hidden)
             return;
-        const CharProps e = Effective(g.chr);
-        const int cp = CodePageOfFont(e.font < 0 ? m_deff : e.font);
+        const CharProps e = RunKey(g.chr);
+        const int cp = CodePageOfFont(TextFont(g.chr));
         if (!(e == m_runProps) || cp != m_bytesCodePage) {
             FlushBytes();
             if (!(e == m_runProps))
@@ -864,7 +866,7 @@ void Reader::TextString(const QString& s) {
     if (g.dest != Dest::Text || g.chr.hidden)
         return;
     FlushBytes();
-    const CharProps e = Effective(g.chr);
+    const CharProps e = RunKey(g.chr);
     if (!(e == m_runProps)) {
         FlushRun();
         m_runProps = e;
@@ -872,9 +874,10 @@ void Reader::TextString(const QString& s) {
     m_run += s;
 }
 
-CharProps Reader::Effective(const CharProps& c) const {
+// The properties of text: East Asian characters after \dbch take the associated ones.
+CharProps Reader::Effective(const CharProps& c, bool eastAsian) const {
     CharProps e = c;
-    if (c.script == 2) {
+    if (c.script == 2 && eastAsian) {
         if (c.aFont >= 0 && m_fonts.contains(c.aFont))
             e.font = c.aFont;
         if (c.aHalfPoints > 0)
@@ -887,6 +890,28 @@ CharProps Reader::Effective(const CharProps& c) const {
     e.script = e.assocTarget = 0;
     e.aFont = e.aHalfPoints = e.aBold = e.aItalic = -1;
     return e;
+}
+
+// What decides a run: the properties with the associated ones where they can apply.
+CharProps Reader::RunKey(const CharProps& c) const {
+    CharProps k = c;
+    k.assocTarget = 0;
+    if (k.script != 2)
+        k.aFont = k.aHalfPoints = k.aBold = k.aItalic = -1;
+    return k;
+}
+
+// The font whose character set decodes the text's bytes.
+int Reader::TextFont(const CharProps& c) const {
+    if (c.script == 2 && c.aFont >= 0 && m_fonts.contains(c.aFont))
+        return c.aFont;
+    return c.font < 0 ? m_deff : c.font;
+}
+
+bool IsEastAsian(char32_t u) {
+    return (u >= 0x1100 && u <= 0x11FF) || (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xA960 && u <= 0xA97F) ||
+           (u >= 0xAC00 && u <= 0xD7FF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) ||
+           (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x20000 && u <= 0x3FFFF);
 }
 
 int Reader::CodePageOfFont(int font) {
@@ -954,12 +979,39 @@ void Reader::FlushRun() {
             c == QChar(0xFDD0) || c == QChar(0xFDD1) || c == QChar(0xFFFE) || c == QChar(0xFFFF))
             m_run[i] = QChar::ReplacementCharacter;
     }
-    if (!Count(m_runs, kMaxRuns)) {
+    EnsureBlock();
+    if (m_runProps.script != 2) {
+        if (Count(m_runs, kMaxRuns))
+            m_cursor.insertText(m_run, CharFormat(Effective(m_runProps, false)));
         m_run.clear();
         return;
     }
-    EnsureBlock();
-    m_cursor.insertText(m_run, CharFormat(m_runProps));
+    // After \dbch: East Asian characters and the others in their own runs.
+    qsizetype start = 0;
+    bool startClass = false;
+    for (qsizetype i = 0; i <= m_run.size();) {
+        bool cls = false;
+        qsizetype next = i + 1;
+        if (i < m_run.size()) {
+            char32_t u = m_run[i].unicode();
+            if (m_run[i].isHighSurrogate() && i + 1 < m_run.size() && m_run[i + 1].isLowSurrogate()) {
+                u = QChar::surrogateToUcs4(m_run[i], m_run[i + 1]);
+                next = i + 2;
+            }
+            cls = IsEastAsian(u);
+        }
+        if (i == m_run.size() || (i > start && cls != startClass)) {
+            if (i > start && Count(m_runs, kMaxRuns))
+                m_cursor.insertText(m_run.mid(start, i - start),
+                                    CharFormat(Effective(m_runProps, startClass)));
+            start = i;
+        }
+        if (i == start)
+            startClass = cls;
+        if (i == m_run.size())
+            break;
+        i = next;
+    }
     m_run.clear();
 }
 
@@ -1025,7 +1077,7 @@ void Reader::EndParagraph(const Group& g) {
     // A new block has its predecessor's formats already: most paragraphs need no change.
     if (m_cursor.blockFormat() != bf)
         m_cursor.setBlockFormat(bf);
-    const QTextCharFormat cf = CharFormat(Effective(g.chr));
+    const QTextCharFormat cf = CharFormat(Effective(g.chr, g.chr.script == 2));
     if (m_cursor.blockCharFormat() != cf)
         m_cursor.setBlockCharFormat(cf);
     if (p.listStyle != 0) {
