@@ -84,6 +84,21 @@ TEST_F(SimulatorTest, SpeakingModeLimitsTheDelegatesAndPriorityClosesThem) {
     EXPECT_FALSE(sim.Unit(2).micOpen);
 }
 
+TEST_F(SimulatorTest, ChairCountIsHeldToTheUnitTable) {
+    unitsim::CentralUnitSim& sim = Running(6);
+    for (const auto& [given, held] :
+         {std::pair{-1, 0}, std::pair{-300, 0}, std::pair{3, 3}, std::pair{251, 250}}) {
+        sim.SetChairCount(given);
+        EXPECT_EQ(sim.ChairCount(), held) << given;
+    }
+    // With no chair units every unit counts against the number of speakers.
+    sim.SetChairCount(-1);
+    ASSERT_TRUE(Request(sim, LINK_MODE_MIC, LINK_CMD_SPEAK_MODE_2));
+    EXPECT_TRUE(sim.RequestFloor(1));
+    EXPECT_FALSE(sim.RequestFloor(2));
+    EXPECT_FALSE(sim.PressPriority(1));
+}
+
 TEST_F(SimulatorTest, SignInWords) {
     unitsim::CentralUnitSim& sim = Running(5);
     sim.Unit(2).signedIn = true;

@@ -61,10 +61,18 @@ TEST_F(UnitsimCommandTest, TheProgramFindsTheCommandThroughSerialIni) {
 TEST_F(UnitsimCommandTest, BadOptionsAreRefused) {
     for (const QStringList& args : {QStringList{QStringLiteral("--units"), QStringLiteral("0")},
                                     QStringList{QStringLiteral("--units"), QStringLiteral("251")},
-                                    QStringList{QStringLiteral("--port"), QStringLiteral("0")}}) {
+                                    QStringList{QStringLiteral("--port"), QStringLiteral("0")},
+                                    QStringList{QStringLiteral("--chairs"), QStringLiteral("-1")},
+                                    QStringList{QStringLiteral("--units"), QStringLiteral("4"),
+                                                QStringLiteral("--chairs"), QStringLiteral("5")}}) {
         QProcess proc;
         proc.start(QStringLiteral(UNITSIM_EXE), args);
-        ASSERT_TRUE(proc.waitForFinished(5000));
+        if (!proc.waitForFinished(5000)) {
+            proc.kill();
+            proc.waitForFinished(2000);
+            ADD_FAILURE() << "still running: " << args.join(u' ').toStdString();
+            continue;
+        }
         EXPECT_EQ(proc.exitCode(), 2) << args.join(u' ').toStdString();
     }
 }

@@ -53,8 +53,10 @@ public:
     // Units 1..n online and enabled, none signed in; the rest offline.
     void SetUnitCount(int n);
     int UnitCount() const { return m_nUnits; }
-    // Units 1..n are chair units (their priority key closes the others' microphones).
-    void SetChairCount(int n) { m_nChairs = n; }
+    // Units 1..n are chair units (their priority key closes the others' microphones);
+    // n is held to 0..SIM_MAX_UNITS.
+    void SetChairCount(int n) { m_nChairs = n < 0 ? 0 : (n > SIM_MAX_UNITS ? SIM_MAX_UNITS : n); }
+    int ChairCount() const { return m_nChairs; }
     SimUnit& Unit(int k) { return m_units[static_cast<size_t>(k - 1)]; }
     const SimUnit& Unit(int k) const { return m_units[static_cast<size_t>(k - 1)]; }
     // false: the unit reads the line but answers nothing (no central unit on this port).

@@ -114,8 +114,13 @@ int main(int argc, char** argv) {
 
     const int nUnits = text::WToI(parser.value(units));
     const int nPort = text::WToI(parser.value(port));
+    const int nChairs = text::WToI(parser.value(chairs));
     if (nUnits < 1 || nUnits > unitsim::SIM_MAX_UNITS) {
         std::fprintf(stderr, "unitsim: --units must be 1 to 250\n");
+        return 2;
+    }
+    if (nChairs < 0 || nChairs > nUnits) {
+        std::fprintf(stderr, "unitsim: --chairs must be 0 to the number of units\n");
         return 2;
     }
     if (nPort < 1 || nPort > 255) {
@@ -130,7 +135,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     sim.SetUnitCount(nUnits);
-    sim.SetChairCount(text::WToI(parser.value(chairs)));
+    sim.SetChairCount(nChairs);
 
     QString device = sim.SlavePath();
     if (parser.isSet(link)) {
