@@ -25,7 +25,10 @@ QColor CHeaderCtrlCl::GradientColor(int row) const {
 }
 
 int CHeaderCtrlCl::BaseHeight() const {
-    return fontMetrics().height() + 6;
+    // At least as tall as the headings drawn in it: a CJK heading font is taller than
+    // the Latin one the window system measured, and would be cut otherwise.
+    const QFontMetrics heading(ui::MakeLogFont(QStringLiteral("Arial"), m_nFontHeight, m_nFontWidth));
+    return std::max(fontMetrics().height(), heading.height()) + 6;
 }
 
 QSize CHeaderCtrlCl::sizeHint() const {

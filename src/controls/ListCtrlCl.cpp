@@ -95,7 +95,7 @@ void CListCtrlCl::SetHeaderHeight(float factor) {
 void CListCtrlCl::SetHeaderFontHW(int height, int width) {
     m_header->m_nFontHeight = height;
     m_header->m_nFontWidth = width;
-    m_header->viewport()->update();
+    m_header->Refresh();
 }
 
 void CListCtrlCl::SetHeaderTextColor(ui::COLORREF c) {
