@@ -464,6 +464,9 @@ TEST(RtfRead, RefusalsLeaveTheDocumentUnchanged) {
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("kept"));
     QBuffer closed;
     EXPECT_FALSE(rtf::Read(closed, &doc, &error));
+    // Blanks and a byte-order mark before the document are no reason to refuse it.
+    EXPECT_TRUE(rtf::ReadBytes("\xEF\xBB\xBF \r\n{\\rtf1 ok}", &doc, &error));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("ok"));
 }
 
 TEST(RtfRead, ReadingReplacesTheContentAndItsPictures) {

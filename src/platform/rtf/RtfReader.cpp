@@ -559,11 +559,8 @@ private:
 void Reader::Run() {
     // One edit block for the whole document: no layout work until the end.
     m_cursor.beginEditBlock();
-    qsizetype start = 0;
-    while (start < m_data.size() &&
-           (m_data[start] == ' ' || m_data[start] == '\r' || m_data[start] == '\n' || m_data[start] == '\t'))
-        ++start;
-    m_pos = start;
+    // Whatever precedes the document's group (blanks, a byte-order mark) is passed over.
+    m_pos = 0;
     while (m_pos < m_data.size() && !m_done && !m_stop) {
         const char c = m_data[m_pos];
         if (m_overflow > 0) {
@@ -1704,7 +1701,7 @@ void Reader::HandleKeyword(std::string_view word, bool hasParam, int param) {
 }
 
 bool StartsAsRtf(const QByteArray& data) {
-    qsizetype i = 0;
+    qsizetype i = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     while (i < data.size() && (data[i] == ' ' || data[i] == '\r' || data[i] == '\n' || data[i] == '\t'))
         ++i;
     return data.mid(i, 5) == "{\\rtf";
