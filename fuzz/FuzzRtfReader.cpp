@@ -1,6 +1,10 @@
 // libFuzzer target: the RTF reader on arbitrary bytes, then the writer on what it read
-// and the reader again on the writer's output.
-//   fuzz_rtf_reader -max_len=65536 fuzz/corpus/rtf
+// and the reader again on the writer's output, which must give the same text.
+//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSYSTEM_BUILD_FUZZ=ON \
+//       -DSYSTEM_BUILD_TESTS=OFF -DSYSTEM_BUILD_BENCH=OFF
+//   cmake --build build-fuzz --target fuzz_rtf_reader
+//   mkdir -p /tmp/rtf-corpus && cp fuzz/corpus/rtf/* /tmp/rtf-corpus/
+//   build-fuzz/fuzz/fuzz_rtf_reader -max_len=65536 -dict=fuzz/rtf.dict /tmp/rtf-corpus
 #include "platform/rtf/Rtf.h"
 
 #include <QGuiApplication>
