@@ -68,6 +68,7 @@ void CConferenceLink::ReadPort(int port) {
     const int rest = total % 4;
     std::memcpy(m_carry, g_pLinkRxBuf + (total - rest), rest);
     m_nCarryLen = rest;
+    m_nCarryTick = m_nTicksRun;
 }
 
 int CConferenceLink::OnLinkFrames(unsigned count) {
@@ -209,8 +210,11 @@ void CConferenceLink::TakeRequest() {
 
 void CConferenceLink::LinkTick() {
     ++m_nTicksRun;
-    // A remainder of an earlier read does not outlive the tick it came in.
-    m_nCarryLen = 0;
+    // A remainder waits for the rest of its frame through the next tick (a frame may
+    // arrive in two reads on either side of a tick); one that is older is dropped, so
+    // a stray byte cannot shift the stream for longer than that.
+    if (m_nCarryLen && m_nTicksRun - m_nCarryTick >= 2)
+        m_nCarryLen = 0;
 
     // 1. Request.
     if (theApp.m_bNewCommand)

@@ -101,4 +101,5 @@ private:
     // Bytes of a frame cut by the end of a read, kept for the next read in the same tick.
     uint8_t m_carry[3] = {};
     int m_nCarryLen = 0;
+    uint64_t m_nCarryTick = 0; // the tick count when the remainder was kept
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include "core/ConfApp.h"
@@ -199,6 +200,10 @@ void CMainDlg::HideConnectDialog() {
 
 void CMainDlg::HideMain() {
     hide();
+}
+
+void CMainDlg::ShowMainCentered() {
+    QTimer::singleShot(0, this, [this] { ShowCentered(); });
 }
 
 void CMainDlg::ShowCentered() {

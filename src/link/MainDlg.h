@@ -55,7 +55,9 @@ public:
     // ILinkHost: what the link tick does to windows.
     void HideConnectDialog() override;
     void HideMain() override;
-    void ShowMainCentered() override { ShowCentered(); }
+    // Runs after the tick has returned: the narrow-screen warning is modal, and the
+    // link must keep ticking while it is open.
+    void ShowMainCentered() override;
 
     // Result of a modal module and whether it brings the main window back.
     void ModuleReturned(int button, int result);

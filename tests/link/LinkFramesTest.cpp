@@ -277,7 +277,8 @@ TEST_F(LinkFramesTest, StrayBytesAfterAFrameAreDropped) {
     theApp.m_nLinkMode = LINK_MODE_FIRST_POLL;
     ASSERT_TRUE(Deliver(sim, Bytes({0xF9, 0xA0, 0x05, 0x61, 0x11, 0x22, 0x33})));
     EXPECT_EQ(theApp.m_units[4].online, 1);
-    link->LinkTick(); // the three stray bytes do not outlive the tick
+    link->LinkTick(); // the three stray bytes wait through one tick,
+    link->LinkTick(); // and no longer
     ASSERT_TRUE(DeliverFrame(sim, 0xF9, 0x80, 0x06));
     EXPECT_EQ(theApp.m_units[5].online, 1);
 }
@@ -311,19 +312,32 @@ TEST_F(LinkFramesTest, FramesSplitAcrossReadsAreKept) {
         EXPECT_EQ(theApp.m_units[unit - 1].keys, unit) << unit;
 }
 
-TEST_F(LinkFramesTest, ARemainderIsDroppedAtTheNextTick) {
+TEST_F(LinkFramesTest, ARemainderOlderThanOneTickIsDropped) {
     unitsim::CentralUnitSim& sim = Connected();
     theApp.m_nLinkMode = LINK_MODE_FIRST_POLL;
     // Within the tick the two stray bytes shift the frame behind them: it is lost.
     ASSERT_TRUE(Deliver(sim, Bytes({0x55, 0x66})));
     ASSERT_TRUE(DeliverFrame(sim, 0xF9, 0x80, 0x03));
     EXPECT_EQ(theApp.m_units[2].online, 0);
-    // After a tick the stream is aligned again.
+    // Once the stray bytes have waited through a whole tick the stream is aligned again.
+    link->LinkTick();
     link->LinkTick();
     ASSERT_TRUE(Deliver(sim, Bytes({0x55, 0x66})));
     link->LinkTick();
+    link->LinkTick();
     ASSERT_TRUE(DeliverFrame(sim, 0xF9, 0x80, 0x04));
     EXPECT_EQ(theApp.m_units[3].online, 1);
+}
+
+TEST_F(LinkFramesTest, AFrameSplitAcrossATickIsKept) {
+    unitsim::CentralUnitSim& sim = Connected();
+    theApp.m_nLinkMode = LINK_MODE_FIRST_POLL;
+    // A microphone event or reply whose bytes come in two reads on either side of a tick.
+    const LinkFrame f = LinkFrame::Make(0xF9, 0x80, 0x05);
+    ASSERT_TRUE(Deliver(sim, Bytes({f.b[0], f.b[1]})));
+    link->LinkTick();
+    ASSERT_TRUE(Deliver(sim, Bytes({f.b[2], f.b[3]})));
+    EXPECT_EQ(theApp.m_units[4].online, 1);
 }
 
 TEST_F(LinkFramesTest, BytesOnAnotherPortOfTheSearchAreNotRead) {

@@ -130,3 +130,31 @@ TEST(MainDlg, HelpWithoutTheDocumentDoesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The narrow-screen warning is shown after the link tick has returned, so the link
+// goes on ticking while the operator reads it.
+TEST(MainDlg, TheLinkKeepsTickingWhileTheWarningIsOpen) {
+    ProgramDir pd;
+    CMainDlg dlg;
+    uint64_t ticksDuringBox = 0;
+    bool boxShown = false;
+    auto previous = ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest&) {
+        boxShown = true;
+        const uint64_t before = dlg.m_link.TicksRun();
+        testsupport::Spin(200);
+        ticksDuringBox = dlg.m_link.TicksRun() - before;
+        return int(ui::IDOK);
+    });
+    theApp.m_bShowMain = 1;
+    dlg.m_link.Start();
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return dlg.isVisible(); }, 3000));
+    ui::SetMessageBoxHandler(previous);
+    dlg.m_link.KillAllTimers();
+    ASSERT_TRUE(boxShown); // the offscreen screen is 800 pixels wide
+    EXPECT_GE(ticksDuringBox, 2u);
+    theApp.m_bShowMain = theApp.m_bNewCommand = theApp.m_nLinkMode = 0;
+}
+
+} // namespace
