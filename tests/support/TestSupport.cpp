@@ -21,6 +21,9 @@ QString SourceDir() {
 }
 
 namespace {
+// Copies the program directory as the build delivers it: the program itself and what a
+// run of it left in Data/ and MeeFile/ stay behind, and the delivered databases come
+// from their copies as built (a run changes the ones in the program directory).
 void CopyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);
     QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
@@ -30,10 +33,19 @@ void CopyTree(const QString& from, const QString& to) {
         const QFileInfo info(src);
         if (info.isDir())
             QDir().mkpath(to + QLatin1Char('/') + rel);
-        else if (info.isExecutable() && info.fileName() == QLatin1String("system"))
-            continue; // the program itself is not needed
+        else if (rel == QLatin1String("system") || rel.startsWith(QLatin1String("Data/")) ||
+                 rel.startsWith(QLatin1String("MeeFile/")))
+            continue;
         else
             QFile::copy(src, to + QLatin1Char('/') + rel);
+    }
+    const QString pristine = QStringLiteral(SYSTEM_PRISTINE_DIR);
+    QDirIterator db(pristine, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+    while (db.hasNext()) {
+        const QString src = db.next();
+        const QString dst = to + QLatin1Char('/') + QDir(pristine).relativeFilePath(src);
+        QFile::remove(dst);
+        QFile::copy(src, dst);
     }
 }
 } // namespace
