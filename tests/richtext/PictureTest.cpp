@@ -21,11 +21,7 @@ struct PictureFixture : ::testing::Test {
     CRichTextCtrl edit;
 
     QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return testsupport::WriteFile(dir.filePath(name), bytes);
     }
     QString WriteImage(const QString& name, const QImage& image, const char* format) {
         const QString path = dir.filePath(name);

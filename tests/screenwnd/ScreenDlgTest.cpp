@@ -48,11 +48,7 @@ struct ScreenFixture : ::testing::Test {
     CScreenDlg dlg;
 
     QString Write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return testsupport::WriteFile(dir.filePath(name), bytes);
     }
     void ShowPlaced(int w, int h) {
         dlg.show();

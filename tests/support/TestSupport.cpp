@@ -8,6 +8,8 @@
 
 #include "core/ConfApp.h"
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 QString DistDir() {
@@ -96,6 +98,13 @@ FileDialogRecorder::FileDialogRecorder() {
 }
 
 FileDialogRecorder::~FileDialogRecorder() { ui::SetFileDialogHandler(m_previous); }
+
+QString WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+    return path;
+}
 
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);

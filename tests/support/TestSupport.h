@@ -65,6 +65,9 @@ private:
     ui::FileDialogHandler m_previous;
 };
 
+// Writes the bytes to the file (replacing it) and returns its path.
+QString WriteFile(const QString& path, const QByteArray& bytes);
+
 // Spins the event loop until pred() holds or the time runs out; returns pred().
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
 // Spins the event loop for the given time.
