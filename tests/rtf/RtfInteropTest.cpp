@@ -64,19 +64,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-QTextCharFormat Format(const QString& face, double points, bool bold, bool italic, bool underline,
-                       bool strike, QColor colour = QColor()) {
-    QTextCharFormat f;
-    f.setFontFamilies({face});
-    f.setFontPointSize(points);
-    f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(italic);
-    f.setFontUnderline(underline);
-    f.setFontStrikeOut(strike);
-    if (colour.isValid())
-        f.setForeground(colour);
-    return f;
-}
 
 // The banner and motion-text features, made here.
 void FillDocument(QTextDocument* doc) {

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
@@ -74,6 +75,21 @@ inline QByteArray JpegBytes(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 95);
     return bytes;
+}
+
+// A character format of the face and size in points with the effects and colour.
+inline QTextCharFormat Format(const QString& face, double points, bool bold = false, bool italic = false,
+                              bool underline = false, bool strike = false, QColor colour = QColor()) {
+    QTextCharFormat f;
+    f.setFontFamilies({face});
+    f.setFontPointSize(points);
+    f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(italic);
+    f.setFontUnderline(underline);
+    f.setFontStrikeOut(strike);
+    if (colour.isValid())
+        f.setForeground(colour);
+    return f;
 }
 
 } // namespace rtftest

@@ -12,19 +12,6 @@ using namespace rtftest;
 
 namespace {
 
-QTextCharFormat Format(const QString& face, double points, bool bold = false, bool italic = false,
-                       bool underline = false, bool strike = false, QColor colour = QColor()) {
-    QTextCharFormat f;
-    f.setFontFamilies({face});
-    f.setFontPointSize(points);
-    f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(italic);
-    f.setFontUnderline(underline);
-    f.setFontStrikeOut(strike);
-    if (colour.isValid())
-        f.setForeground(colour);
-    return f;
-}
 
 QTextBlockFormat Aligned(Qt::Alignment a) {
     QTextBlockFormat b;
