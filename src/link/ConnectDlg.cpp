@@ -17,13 +17,12 @@
 namespace {
 constexpr int TIMER_WATCH = 1;
 
-void SetUpButton(CHoverButton& b, QWidget* dlg, int hover, int normal, int pressed) {
+void SetUpButton(CHoverButton& b, int hover, int normal, int pressed) {
     const QRect r = b.geometry();
     b.SetBackground(148, r.left(), r.top(), r.right() + 1, r.bottom() + 1);
     b.SetRegionBitmap(254, 1);
     b.SetMaskBitmap(254, 1);
     b.SetBitmaps(hover, normal, pressed);
-    Q_UNUSED(dlg);
 }
 } // namespace
 
@@ -54,9 +53,9 @@ CConnectDlg::CConnectDlg(QWidget* parent)
     m_btnRefresh.SetText(QStringLiteral("刷新"));
     m_btnCancel.SetText(QStringLiteral("退出"));
 
-    SetUpButton(m_btnCancel, this, 188, 187, 189);
-    SetUpButton(m_btnRefresh, this, 214, 213, 215);
-    SetUpButton(m_btnOk, this, 218, 217, 219);
+    SetUpButton(m_btnCancel, 188, 187, 189);
+    SetUpButton(m_btnRefresh, 214, 213, 215);
+    SetUpButton(m_btnOk, 218, 217, 219);
 
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(0);
