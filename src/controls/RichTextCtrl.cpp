@@ -1,11 +1,13 @@
 #include "controls/RichTextCtrl.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QImageReader>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -37,6 +39,42 @@ public:
 
 protected:
     QVariant loadResource(int, const QUrl&) override { return QVariant(); }
+};
+
+QImage ResourceImage(const QTextDocument& doc, const QString& name);
+
+// Draws the document's pictures from its resources only. The toolkit's own picture
+// handler reads a picture that is not among the resources from the file its name
+// gives (HTML set or inserted on the control can name any path); this one shows such
+// a picture as an empty box.
+class MemoryImageHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) override {
+        const QTextImageFormat f = format.toImageFormat();
+        const bool hasWidth = f.hasProperty(QTextFormat::ImageWidth);
+        const bool hasHeight = f.hasProperty(QTextFormat::ImageHeight);
+        if (hasWidth && hasHeight)
+            return {f.width(), f.height()};
+        const QSizeF source = ResourceImage(*doc, f.name()).size();
+        if (source.isEmpty())
+            return {hasWidth ? f.width() : 16.0, hasHeight ? f.height() : 16.0};
+        if (hasWidth)
+            return {f.width(), f.width() * source.height() / source.width()};
+        if (hasHeight)
+            return {f.height() * source.width() / source.height(), f.height()};
+        return source;
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int,
+                    const QTextFormat& format) override {
+        const QImage image = ResourceImage(*doc, format.toImageFormat().name());
+        if (!image.isNull())
+            painter->drawImage(rect, image, image.rect());
+    }
 };
 
 QImage ResourceImage(const QTextDocument& doc, const QString& name) {
@@ -86,6 +124,7 @@ QTextCharFormat SelectionCharFormat(const QTextCursor& cursor) {
 
 CRichTextCtrl::CRichTextCtrl(QWidget* parent) : QTextEdit(parent) {
     setDocument(new MemoryOnlyDocument(this));
+    document()->documentLayout()->registerHandler(QTextFormat::ImageObject, new MemoryImageHandler(this));
     setAcceptRichText(true);
 }
 
@@ -440,3 +479,5 @@ QMimeData* CRichTextCtrl::createMimeDataFromSelection() const {
     data->setData(kMimeRtf, rtf::WriteBytes(temp));
     return data;
 }
+
+#include "RichTextCtrl.moc"

@@ -144,3 +144,37 @@ TEST_F(ResourceFixture, PastedImagesRtfAndPlainText) {
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(edit.canPaste());
 }
+
+TEST_F(ResourceFixture, PicturesNamedByAPlainPathAreNotReadEither) {
+    // A picture named by its file path (not a URL), in HTML set, inserted or typed as
+    // rich text, and in pasted rich text.
+    const QString html =
+        QStringLiteral("<p>a<img src=\"") + picture + QStringLiteral("\" width=60 height=60></p>");
+    for (int way = 0; way < 4; ++way) {
+        CRichTextCtrl edit;
+        switch (way) {
+        case 0:
+            edit.setHtml(html);
+            break;
+        case 1:
+            edit.insertHtml(html);
+            break;
+        case 2:
+            edit.setText(html);
+            break;
+        default: {
+            auto* data = new QMimeData;
+            data->setHtml(html);
+            QGuiApplication::clipboard()->setMimeData(data);
+            edit.paste();
+            break;
+        }
+        }
+        EXPECT_EQ(RedPixels(Shown(edit)), 0) << "way " << way;
+    }
+
+    // A picture of the document's own (inserted from a file) is drawn, at its size.
+    CRichTextCtrl edit;
+    ASSERT_TRUE(edit.InsertObjectFromFile(picture));
+    EXPECT_EQ(RedPixels(Shown(edit)), 60 * 60);
+}
