@@ -71,6 +71,38 @@ TEST(Profile, WriteCreatesReplacesAndKeepsOtherLines) {
     EXPECT_EQ(profile::GetInt(file, "Other", "Y", 7), 7);
 }
 
+TEST(Profile, WriteRefusesTextThatWouldAddLinesOrKeys) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/seat.ini";
+    ASSERT_TRUE(profile::WriteString(file, "Seat", "Name", "old"));
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } refused[] = {
+        {"Seat", "Name", "x\r\n[Other]\r\nInjected=1"},
+        {"Seat", "Name", "x\nInjected=1"},
+        {"Seat", "Injected=1\r\nName", "x"},
+        {"Seat", "Injected=1", "x"},
+        {"Other]\r\nInjected=1\r\n[Seat", "Name", "x"},
+        {"Other]x", "Name", "x"},
+        {"Seat", "", "x"},
+        {" ", "Name", "x"},
+        {"Seat", "[Other", "x"},
+        {"Seat", ";Name", "x"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(std::string(r.section) + "|" + r.key + "|" + r.value);
+        EXPECT_FALSE(profile::WriteString(file, r.section, r.key, r.value));
+    }
+    EXPECT_EQ(profile::Sections(file), QStringList{"Seat"});
+    EXPECT_EQ(profile::Keys(file, "Seat"), QStringList{"Name"});
+    EXPECT_EQ(profile::GetString(file, "Seat", "Name"), "old");
+    // Ordinary texts with '=', ';', ']' and '[' in the value are kept as they are.
+    ASSERT_TRUE(profile::WriteString(file, "Seat", "Name", "a=b; [c] d"));
+    EXPECT_EQ(profile::GetString(file, "Seat", "Name"), "a=b; [c] d");
+}
+
 TEST(Profile, FailedWriteKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString file = dir.path() + "/missing-folder/a.ini";

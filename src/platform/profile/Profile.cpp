@@ -37,7 +37,8 @@ QString Decode(const QByteArray& bytes) {
 }
 
 QString Unquote(QString v) {
-    if (v.size() >= 2 && ((v.startsWith(u'"') && v.endsWith(u'"')) || (v.startsWith(u'\'') && v.endsWith(u'\''))))
+    if (v.size() >= 2 &&
+        ((v.startsWith(u'"') && v.endsWith(u'"')) || (v.startsWith(u'\'') && v.endsWith(u'\''))))
         v = v.mid(1, v.size() - 2);
     return v;
 }
@@ -98,7 +99,9 @@ const QList<Line>* Load(const QString& file) {
     return &it->lines;
 }
 
-bool Same(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+bool Same(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
 
 bool Save(const QString& file, const QList<Line>& lines) {
     QSaveFile f(file);
@@ -119,6 +122,24 @@ QList<Line> LinesForWrite(const QString& file) {
     if (const QList<Line>* lines = Load(file))
         return *lines;
     return {};
+}
+
+bool HasLineBreak(const QString& s) {
+    for (QChar c : s)
+        if (c == u'\r' || c == u'\n' || c == QChar(0))
+            return true;
+    return false;
+}
+
+bool Writable(const QString& section, const QString& key, const QString& value) {
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    if (s.isEmpty() || k.isEmpty() || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return false;
+    if (s.contains(u']') || k.contains(u'=') || k.startsWith(u'[') || k.startsWith(u';') ||
+        k.startsWith(u'#'))
+        return false;
+    return true;
 }
 
 } // namespace
@@ -150,6 +171,10 @@ int GetInt(const QString& file, const QString& section, const QString& key, int 
 }
 
 bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value) {
+    // Every name and value stays on its one line: a line break, a '=' in the key or a
+    // ']' in the section would let the text write further sections and keys.
+    if (!Writable(section, key, value))
+        return false;
     QList<Line> lines = LinesForWrite(file);
     Line kv;
     kv.kind = Line::Key;

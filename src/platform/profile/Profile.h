@@ -13,7 +13,9 @@ QString GetString(const QString& file, const QString& section, const QString& ke
 int GetInt(const QString& file, const QString& section, const QString& key, int defaultValue);
 
 // Writes key=value into the section (creating file, section and key as needed); the
-// file is replaced atomically. Returns false when it could not be written.
+// file is replaced atomically. Returns false when it could not be written, and
+// refuses (false, file untouched) an empty section or key, a line break in any of the
+// three, a '=' in the key or a ']' in the section, which would not read back as written.
 bool WriteString(const QString& file, const QString& section, const QString& key, const QString& value);
 // Removes a whole section; true when the file was written (or had no such section).
 bool DeleteSection(const QString& file, const QString& section);
