@@ -44,12 +44,15 @@ TEST(SqliteDatabase, ValuesAreBoundNeverJoined) {
     QString error;
     auto d = db::SqliteDatabase::Create(dir.path() + "/a.mdb", &error);
     ASSERT_TRUE(d);
-    ASSERT_TRUE(d->Execute("create table t (id integer primary key autoincrement, name varchar(50), n tinyint, "
-                           "b blob)",
-                           {}, &error));
+    ASSERT_TRUE(
+        d->Execute("create table t (id integer primary key autoincrement, name varchar(50), n tinyint, "
+                   "b blob)",
+                   {}, &error));
     const QString evil = "x'); drop table t; --";
-    ASSERT_TRUE(d->Execute("insert into t (name, n, b) values (?, ?, ?)", {evil, 250, QByteArray("\0\1", 2)}, &error));
-    ASSERT_TRUE(d->Execute("insert into t (name, n, b) values (?, ?, ?)", {QVariant(), QVariant(), QVariant()}, &error));
+    ASSERT_TRUE(d->Execute("insert into t (name, n, b) values (?, ?, ?)", {evil, 250, QByteArray("\0\1", 2)},
+                           &error));
+    ASSERT_TRUE(d->Execute("insert into t (name, n, b) values (?, ?, ?)",
+                           {QVariant(), QVariant(), QVariant()}, &error));
     db::Recordset rs;
     ASSERT_TRUE(d->Query("select * from t order by id", {}, &rs, &error));
     ASSERT_EQ(rs.RowCount(), 2);
@@ -63,6 +66,25 @@ TEST(SqliteDatabase, ValuesAreBoundNeverJoined) {
     rs.MoveNext();
     EXPECT_TRUE(rs.IsEOF());
     EXPECT_TRUE(rs.Field("name").isNull());
+}
+
+TEST(SqliteDatabase, NumbersReadBackAsDecimalText) {
+    QTemporaryDir dir;
+    QString error;
+    auto d = db::SqliteDatabase::Create(dir.path() + "/a.mdb", &error);
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(d->Execute("create table t (id integer primary key autoincrement, n int)", {}, &error));
+    // 20 digits do not fit 64 bits: the integer column keeps the number as a real.
+    const QString stored[] = {"50", "300", "-7", "99999999999999999999", "62.5", "-0.0", "0"};
+    for (const QString& s : stored)
+        ASSERT_TRUE(d->Execute("insert into t (n) values (?)", {s}, &error));
+    db::Recordset rs;
+    ASSERT_TRUE(d->Query("select n from t order by id", {}, &rs, &error));
+    QStringList read;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        read << rs.Text("n");
+    EXPECT_EQ(read, (QStringList{"50", "300", "-7", "100000000000000000000", "62.5", "0", "0"}));
+    EXPECT_EQ(db::ValueText(QVariant(1e300)).size(), 301);
 }
 
 TEST(SqliteDatabase, WrongParameterCountAndBadSqlFail) {

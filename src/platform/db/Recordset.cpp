@@ -1,5 +1,7 @@
 #include "platform/db/Recordset.h"
 
+#include <cmath>
+
 namespace db {
 
 Recordset::Recordset(QStringList columns, QList<QList<QVariant>> rows)
@@ -23,19 +25,28 @@ QString ValueText(const QVariant& v) {
     if (v.isNull())
         return {};
     switch (v.typeId()) {
-    case QMetaType::LongLong: return QString::number(v.toLongLong());
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
     case QMetaType::Double: {
+        // A whole number is written in plain decimal digits however large it is (an
+        // integer column keeps a number beyond 64 bits as a real: never "1e+20").
         const double d = v.toDouble();
-        if (d == static_cast<double>(static_cast<long long>(d)))
-            return QString::number(static_cast<long long>(d));
+        if (d == 0)
+            return QStringLiteral("0");
+        if (std::isfinite(d) && d == std::trunc(d))
+            return QString::number(d, 'f', 0);
         return QString::number(d, 'g', 15);
     }
-    case QMetaType::QByteArray: return QString::fromUtf8(v.toByteArray());
-    default: return v.toString();
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
     }
 }
 
-QString Recordset::Text(const QString& name) const { return ValueText(Field(name)); }
+QString Recordset::Text(const QString& name) const {
+    return ValueText(Field(name));
+}
 
 QByteArray Recordset::Blob(const QString& name) const {
     const QVariant v = Field(name);
