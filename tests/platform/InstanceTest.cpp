@@ -1,4 +1,6 @@
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
@@ -12,7 +14,9 @@ namespace {
 
 class RuntimeDirScope {
 public:
-    RuntimeDirScope() : m_old(qgetenv("XDG_RUNTIME_DIR")) { qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit()); }
+    RuntimeDirScope() : m_old(qgetenv("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit());
+    }
     ~RuntimeDirScope() { qputenv("XDG_RUNTIME_DIR", m_old); }
     QString Path() const { return m_dir.path(); }
 
@@ -36,6 +40,15 @@ TEST(InstanceLock, UnusableLockFileFails) {
     instance::InstanceLock a("reform-test");
     QDir().mkpath(a.LockPath()); // a folder where the lock file should be
     EXPECT_EQ(a.Acquire(), instance::LockResult::Failed);
+}
+
+TEST(InstanceLock, ALinkInPlaceOfTheLockFileIsNotFollowed) {
+    RuntimeDirScope rt;
+    instance::InstanceLock a("reform-test");
+    const QString target = rt.Path() + "/elsewhere";
+    ASSERT_TRUE(QFile::link(target, a.LockPath()));
+    EXPECT_EQ(a.Acquire(), instance::LockResult::Failed);
+    EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 // The first instance's window lives in another thread with its own event loop, as it

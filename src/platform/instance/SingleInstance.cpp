@@ -4,6 +4,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -18,23 +19,32 @@ QString RuntimeDir() {
 }
 
 namespace {
-QString SocketPath(const QString& name) { return RuntimeDir() + QStringLiteral("/%1-%2.sock").arg(name).arg(getuid()); }
+QString SocketPath(const QString& name) {
+    return RuntimeDir() + QStringLiteral("/%1-%2.sock").arg(name).arg(getuid());
+}
 } // namespace
 
-InstanceLock::~InstanceLock() { Release(); }
+InstanceLock::~InstanceLock() {
+    Release();
+}
 
-QString InstanceLock::LockPath() const { return RuntimeDir() + QStringLiteral("/%1-%2.lock").arg(m_name).arg(getuid()); }
+QString InstanceLock::LockPath() const {
+    return RuntimeDir() + QStringLiteral("/%1-%2.lock").arg(m_name).arg(getuid());
+}
 
 LockResult InstanceLock::Acquire() {
     if (m_fd >= 0)
         return LockResult::Created;
     const QByteArray path = LockPath().toLocal8Bit();
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Never through a link: the folder may be the shared temporary folder, where a link
+    // planted by someone else would make us create or hold a file of their choosing.
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return LockResult::Failed;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
         ::close(fd);
-        return errno == EWOULDBLOCK ? LockResult::AlreadyExists : LockResult::Failed;
+        return error == EWOULDBLOCK ? LockResult::AlreadyExists : LockResult::Failed;
     }
     m_fd = fd;
     return LockResult::Created;
@@ -50,7 +60,9 @@ void InstanceLock::Release() {
 
 WindowProperty::WindowProperty(QString name, QObject* parent) : QObject(parent), m_name(std::move(name)) {}
 
-WindowProperty::~WindowProperty() { Remove(); }
+WindowProperty::~WindowProperty() {
+    Remove();
+}
 
 bool WindowProperty::Set(std::function<void()> onRaise) {
     Remove();
@@ -91,7 +103,9 @@ void WindowProperty::Remove() {
     }
 }
 
-bool WindowProperty::IsSet() const { return m_server && m_server->isListening(); }
+bool WindowProperty::IsSet() const {
+    return m_server && m_server->isListening();
+}
 
 bool RaiseWindowWithProperty(const QString& name, int timeoutMs) {
     QLocalSocket s;
