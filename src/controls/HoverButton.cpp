@@ -1,6 +1,7 @@
 #include "controls/HoverButton.h"
 
 #include <QEnterEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 CHoverButton::CHoverButton(QWidget* parent) : QAbstractButton(parent) {
     setAttribute(Qt::WA_Hover);
+    setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -151,11 +153,24 @@ void CHoverButton::paintEvent(QPaintEvent*) {
         DrawPicture(p, m_bmpPressed);
 }
 
-void CHoverButton::enterEvent(QEnterEvent* event) {
+// The mouse over the button starts the hover; a disabled button takes no mouse input.
+void CHoverButton::StartHover() {
+    if (m_bTracking || !isEnabled())
+        return;
     m_bTracking = 1;
     m_bHover = 1;
     update();
+}
+
+void CHoverButton::enterEvent(QEnterEvent* event) {
+    StartHover();
     QAbstractButton::enterEvent(event);
+}
+
+void CHoverButton::mouseMoveEvent(QMouseEvent* event) {
+    if (hitButton(event->position().toPoint()))
+        StartHover();
+    QAbstractButton::mouseMoveEvent(event);
 }
 
 void CHoverButton::leaveEvent(QEvent* event) {

@@ -66,10 +66,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
     void changeEvent(QEvent* event) override;
 
 private:
+    void StartHover();
     void DrawPicture(QPainter& p, const QImage& picture);
     void DrawPlainFace(QPainter& p);
     QRegion m_region;

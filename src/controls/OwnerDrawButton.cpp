@@ -208,7 +208,8 @@ void COwnerDrawButton::paintEvent(QPaintEvent*) {
 }
 
 void COwnerDrawButton::enterEvent(QEnterEvent* event) {
-    if (m_bIsFlat && (!(event->buttons() & Qt::LeftButton) || m_bMouseOnButton) && !m_bMouseOnButton) {
+    // A disabled button takes no mouse input, so the mouse over it does not light it.
+    if (isEnabled() && m_bIsFlat && !(event->buttons() & Qt::LeftButton) && !m_bMouseOnButton) {
         m_bMouseOnButton = 1;
         update();
     }

@@ -266,3 +266,16 @@ TEST(OwnerDrawButton, IconBesideTheCaptionOrCentred) {
     EXPECT_GT(qRed(img.pixel(42 + 8, 7 + 2)), 150);
     EXPECT_LT(qGreen(img.pixel(42 + 8, 7 + 2)), 120);
 }
+
+TEST_F(GradientFixture, ADisabledButtonDoesNotLightUp) {
+    // A disabled button gets no mouse moves: the mouse over it shows the normal picture.
+    button->setEnabled(false);
+    QTest::mouseMove(window.windowHandle(), QPoint(100, 55));
+    testsupport::Spin(50);
+    EXPECT_EQ(button->m_bMouseOnButton, 0);
+    EXPECT_EQ(Rgb(Grab(button), 5, 3), 0xEBE9EEu);
+    // Enabled again under the mouse: the next move lights it.
+    button->setEnabled(true);
+    QTest::mouseMove(window.windowHandle(), QPoint(102, 56));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return button->m_bMouseOnButton == 1; }));
+}

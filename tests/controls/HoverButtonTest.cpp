@@ -157,3 +157,17 @@ TEST(HoverButtonPictures, ProgramPicturesLoadById) {
     EXPECT_FALSE(b.Region().contains(QPoint(0, 0)));
     EXPECT_TRUE(b.Region().contains(QPoint(56, 56)));
 }
+
+TEST_F(HoverFixture, ADisabledButtonShowsNoHoverPicture) {
+    QTest::mouseMove(window.windowHandle(), QPoint(5, 5));
+    button->setEnabled(false);
+    QTest::mouseMove(window.windowHandle(), QPoint(70, 60));
+    testsupport::Spin(50);
+    EXPECT_FALSE(button->IsHover());
+    EXPECT_EQ(Rgb(Grab(button), 30, 30), 0xC80000u);
+    // Enabled again under the mouse: the next move inside the shape shows the hover picture.
+    button->setEnabled(true);
+    QTest::mouseMove(window.windowHandle(), QPoint(71, 61));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return button->IsHover(); }));
+    EXPECT_EQ(Rgb(Grab(button), 30, 30), 0x00C800u);
+}
