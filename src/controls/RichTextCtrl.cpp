@@ -28,6 +28,7 @@ namespace {
 const QString kMimeQtRichText = QStringLiteral("application/x-qrichtext");
 const QString kMimeRtf = QStringLiteral("text/rtf");
 const QString kMimeRtfApp = QStringLiteral("application/rtf");
+const QString kMimeOdf = QStringLiteral("application/vnd.oasis.opendocument.text");
 
 // A document whose resources (pictures) come only from its own memory: no local file,
 // no Qt resource, no data or network URL is ever read for it.
@@ -461,11 +462,14 @@ void CRichTextCtrl::insertFromMimeData(const QMimeData* source) {
 // so that a paste into another rich-text control shows them.
 QMimeData* CRichTextCtrl::createMimeDataFromSelection() const {
     // The toolkit's own data converts lazily and lists only its own formats, so its
-    // conversions are taken over into plain data first.
+    // conversions are taken over into plain data first. Its OpenDocument conversion is
+    // left out: it cannot see the document's pictures and reads a picture named by a
+    // path from that file.
     const std::unique_ptr<QMimeData> base(QTextEdit::createMimeDataFromSelection());
     auto* data = new QMimeData;
     for (const QString& format : base->formats())
-        data->setData(format, base->data(format));
+        if (format != kMimeOdf)
+            data->setData(format, base->data(format));
     const QTextDocumentFragment fragment = textCursor().selection();
     if (fragment.isEmpty())
         return data;

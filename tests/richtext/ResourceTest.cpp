@@ -178,3 +178,19 @@ TEST_F(ResourceFixture, PicturesNamedByAPlainPathAreNotReadEither) {
     ASSERT_TRUE(edit.InsertObjectFromFile(picture));
     EXPECT_EQ(RedPixels(Shown(edit)), 60 * 60);
 }
+
+TEST_F(ResourceFixture, CopyingAPictureNamedByAPathDoesNotReadTheFile) {
+    CRichTextCtrl edit;
+    edit.setHtml(QStringLiteral("<p>a<img src=\"") + picture + QStringLiteral("\">b</p>"));
+    edit.SetSel(0, -1);
+    edit.copy();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->text().startsWith(u'a'));
+    // No format of the copied data holds the picture's file.
+    for (const QString& format : data->formats()) {
+        const QByteArray bytes = data->data(format);
+        EXPECT_FALSE(bytes.contains("Pictures/")) << format.toStdString();
+        EXPECT_FALSE(bytes.contains("base64")) << format.toStdString();
+    }
+}
