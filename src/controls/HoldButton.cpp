@@ -1,5 +1,6 @@
 #include "controls/HoldButton.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 
 CHoldButton::CHoldButton(QWidget* parent) : QPushButton(parent) {
@@ -43,6 +44,13 @@ bool CHoldButton::event(QEvent* event) {
     const bool r = QPushButton::event(event);
     if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate)
         EndHold();
+    // A popup (menu, drop-down list) opened during the press takes the mouse: the
+    // button hears of it only as a leave or focus loss, and never sees the release.
+    if ((event->type() == QEvent::Leave || event->type() == QEvent::FocusOut) && m_bHeld) {
+        const QWidget* popup = QApplication::activePopupWidget();
+        if (popup && popup != window())
+            EndHold();
+    }
     return r;
 }
 

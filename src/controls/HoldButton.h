@@ -3,7 +3,7 @@
 // Notify(HOLDBTN_DOWN) when the left button goes down on it, HoldUp() and
 // Notify(HOLDBTN_UP) when the press ends. Every press ends with exactly one up report,
 // whatever ends it: release inside or outside, the button disabled or hidden, its
-// window deactivated, or the mouse grab lost.
+// window deactivated, or the mouse taken by a popup.
 //
 //     CHoldButton m_btnLeft{this};
 //     connect(&m_btnLeft, &CHoldButton::HoldDown, this, [this] { Move(LEFT); });

@@ -1,5 +1,6 @@
 // The colour combo, the hold button, the picture field and the dialog toolbar.
 #include <QEventLoop>
+#include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -130,6 +131,19 @@ TEST_F(HoldFixture, EveryOtherEndOfThePressSendsUpExactlyOnce) {
         EXPECT_EQ(codes, (std::vector<int>{HOLDBTN_DOWN, HOLDBTN_UP})) << "end " << i;
         EXPECT_FALSE(button->IsHeld());
     }
+}
+
+TEST_F(HoldFixture, APopupTakingTheMouseEndsThePress) {
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(40, 30));
+    QMenu menu(&window);
+    menu.addAction(QStringLiteral("Item"));
+    menu.popup(window.mapToGlobal(QPoint(100, 50)));
+    testsupport::Spin(50);
+    EXPECT_EQ(codes, (std::vector<int>{HOLDBTN_DOWN, HOLDBTN_UP}));
+    EXPECT_FALSE(button->IsHeld());
+    menu.close();
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(40, 30));
+    EXPECT_EQ(codes, (std::vector<int>{HOLDBTN_DOWN, HOLDBTN_UP}));
 }
 
 TEST_F(HoldFixture, DoubleClickGivesTwoPairs) {
