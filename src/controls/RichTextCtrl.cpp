@@ -191,8 +191,18 @@ void CRichTextCtrl::AlignRight() {
 
 void CRichTextCtrl::ToggleBullets() {
     QTextCursor cursor = textCursor();
-    const QTextList* list = cursor.currentList();
-    const bool bullets = list && IsBulletStyle(list->format().style());
+    // Bullets come off only when the selected paragraphs have them throughout; a
+    // selection of mixed paragraphs gets bullets on all of them.
+    bool bullets = true;
+    const QTextBlock end = document()->findBlock(cursor.selectionEnd()).next();
+    for (QTextBlock b = document()->findBlock(cursor.selectionStart()); b.isValid() && b != end;
+         b = b.next()) {
+        const QTextList* list = b.textList();
+        if (!list || !IsBulletStyle(list->format().style())) {
+            bullets = false;
+            break;
+        }
+    }
     cursor.beginEditBlock();
     if (bullets) {
         // Every selected paragraph leaves its list; start indent and offset go back to 0.

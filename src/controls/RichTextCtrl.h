@@ -62,7 +62,7 @@ public:
     void AlignCenter();
     void AlignRight();
     // Bullets on for the selected paragraphs, or off (indents back to 0) when the
-    // paragraph at the selection has bullets.
+    // selected paragraphs all have bullets.
     void ToggleBullets();
     // Inserts the picture file (BMP, PNG, JPEG, ...) at the caret, replacing only a real
     // selection. A file that cannot be read as a picture shows a message box with the

@@ -259,3 +259,25 @@ TEST(RichTextFont, CancelChangesNothing) {
     EXPECT_EQ(answer.asked.size(), 1u);
     EXPECT_EQ(rtf::WriteBytes(*edit.document()), before);
 }
+
+TEST(RichTextBullets, AMixedSelectionTurnsBulletsOnForAll) {
+    // A plain paragraph and a bulleted one selected together, the caret in either:
+    // the selection does not have bullets throughout, so they go on for both.
+    for (bool caretInBulleted : {false, true}) {
+        SCOPED_TRACE(caretInBulleted);
+        CRichTextCtrl edit;
+        edit.setPlainText(QStringLiteral("一\n二"));
+        QTextCursor second(edit.document()->begin().next());
+        second.createList(QTextListFormat::ListDisc);
+        if (caretInBulleted)
+            Select(edit, 0, 3);
+        else
+            Select(edit, 3, 0);
+        edit.ToggleBullets();
+        const QTextBlock b1 = edit.document()->begin(), b2 = b1.next();
+        ASSERT_NE(b1.textList(), nullptr);
+        ASSERT_NE(b2.textList(), nullptr);
+        EXPECT_EQ(b1.textList()->format().style(), QTextListFormat::ListDisc);
+        EXPECT_EQ(b2.textList()->format().style(), QTextListFormat::ListDisc);
+    }
+}
