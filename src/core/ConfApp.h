@@ -1,7 +1,9 @@
 #pragma once
 // The application object: start-up, and the holder of every piece of state that more
 // than one module shares. Modules read and write its members directly.
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -37,6 +39,8 @@ public:
     QString AppPath(const QString& relative) const { return m_strAppDir + relative; }
 
     CScreenDlg* m_pScreenWnd = nullptr;
+    // The hold-meeting dialog's pages while they exist (cleared when they go).
+    QPointer<QWidget> m_hSignInPage, m_hDiscussionPage, m_hVotePage;
     QString m_strSystemType;
     QString m_strIniFile;
     QString m_strMainBitmap;

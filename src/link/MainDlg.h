@@ -69,7 +69,6 @@ public:
         m_btnExit, m_btnHelp;
     QLabel* m_pLabels[7] = {};
     QPointer<CLineCheckDlg> m_hLineCheckWnd;
-    QPointer<QWidget> m_hSignInPage, m_hDiscussionPage, m_hVotePage;
 
     CConferenceLink m_link;
     instance::WindowProperty m_property;

@@ -1,0 +1,75 @@
+#pragma once
+// The skeleton every skinned dialog and page of the program shares.
+//
+//     class CFooDlg : public CSkinnedDialog {
+//         CFooDlg(QWidget* parent) : CSkinnedDialog(parent) {
+//             setFixedSize(1024, 741);                 // the size is the dialog's own
+//             SetSkinPicture(192, QColor(0xEB, 0xE9, 0xEE));
+//             m_pTitle = AddLabel({20, 10, 300, 24}, ReadUiText("FrmFoo", "IDC_TITLE"),
+//                                 ui::MakeFont(QStringLiteral("微软雅黑"), 12));
+//         }
+//     };
+//
+// - The skin (a picture by resource id, or a file) is decoded once per process and
+//   drawn from the top-left corner, clipped to the dialog's own rectangle; where it is
+//   missing or smaller than the dialog, the fill colour shows.
+// - Enter and Escape are swallowed anywhere in the dialog (FilterDialogKeys).
+// - AddLabel makes a static text drawn transparent on the skin.
+// - Results: a module dialog ends with done(ui::IDOK) or done(ui::IDCANCEL); the close
+//   box (reject) ends it with ui::IDCANCEL, never with QDialog::Rejected (0).
+// - A page embedded in its module passes Qt::Widget as flags (PageFlags()).
+#include <QColor>
+#include <QDialog>
+#include <QImage>
+#include <QRect>
+
+class QLabel;
+
+class CSkinnedDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Title, system menu and close box: a modal dialog of its own.
+    static Qt::WindowFlags DialogFlags();
+    // A page: a child window inside its module dialog.
+    static Qt::WindowFlags PageFlags() { return Qt::Widget; }
+
+    explicit CSkinnedDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = DialogFlags());
+    ~CSkinnedDialog() override;
+
+    // The skin: a picture of System/res by id, or a file (a full path; an empty or
+    // missing file leaves only the fill). The fill colour is painted wherever the
+    // picture does not reach.
+    void SetSkinPicture(int id, const QColor& fill);
+    void SetSkinFile(const QString& path, const QColor& fill);
+    void SetSkinFill(const QColor& fill);
+    const QImage& Skin() const { return m_skin; }
+    QColor SkinFill() const { return m_fill; }
+
+    // A static text on the skin: transparent background, the given font and colour.
+    QLabel* AddLabel(const QRect& rect, const QString& text, const QFont& font,
+                     const QColor& color = Qt::black, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+
+    void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_skin;
+    QColor m_fill = QColor(0xEB, 0xE9, 0xEE);
+};
+
+// One control's place in a dialog's table of places (see the main window's kPlaces).
+struct ControlPlace {
+    int id;
+    int x, y, w, h;
+    QRect Rect() const { return QRect(x, y, w, h); }
+};
+
+// The rectangle of the control with that id in the table (an empty one if absent).
+template <size_t N> QRect PlaceOf(const ControlPlace (&places)[N], int id) {
+    for (const ControlPlace& p : places)
+        if (p.id == id)
+            return p.Rect();
+    return QRect();
+}
