@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ColonList.h"
 #include "platform/text/TextNum.h"
 
 namespace {
@@ -34,18 +35,7 @@ ResultChartModel::ResultChartModel() {
 }
 
 int ResultChartModel::SplitList(const QString& list, QString* out, int slotCount) {
-    int next = 0;
-    QString item;
-    for (const QChar c : list) {
-        if (c.unicode() == 0x003A) {
-            if (next < slotCount)
-                out[next++] = item;
-            item.clear();
-        } else {
-            item.append(c);
-        }
-    }
-    return next;
+    return colonlist::SplitInto(list, out, slotCount);
 }
 
 ui::COLORREF ResultChartModel::DarkColour(int i) {
