@@ -2,8 +2,8 @@
 // main window.
 #include <QApplication>
 
+#include "app/MainDlg.h"
 #include "core/ConfApp.h"
-#include "link/MainDlg.h"
 
 int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_Use96Dpi);

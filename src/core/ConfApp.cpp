@@ -19,16 +19,11 @@ void CConfApp::SetUnitCounts(int units, int chairs) {
 
 bool CConfApp::InitInstance(const QString& executableDir, const std::function<void()>& runMainWindow) {
     // 1. The shared state.
-    m_bScanFailed = m_bLinkReady = m_bVotePollDone = m_bSignInPollDone = m_bCheckPollDone = 0;
-    m_bHideMain = m_bShowMain = m_bNewCommand = 0;
-    m_nLinkMode = m_nCommand = 0;
-    m_bSignInDone = 0;
-    m_strSystemType.clear();
-    m_strIniFile.clear();
-    m_strMainBitmap.clear();
+    const QString dir = executableDir; // the caller may pass m_strAppDir itself
+    ResetState();
 
     // 2. The program directory, without a trailing separator.
-    m_strAppDir = executableDir;
+    m_strAppDir = dir;
     while (m_strAppDir.size() > 1 && m_strAppDir.endsWith(u'/'))
         m_strAppDir.chop(1);
     if (m_strAppDir == QLatin1String("/"))

@@ -1,6 +1,8 @@
 #pragma once
 // The application object: start-up, and the holder of every piece of state that more
-// than one module shares. Modules read and write its members directly.
+// than one module shares. Modules read and write its members directly: the plain state
+// of AppState, and the windows other modules reach (guarded pointers that clear
+// themselves when their window goes).
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -9,24 +11,14 @@
 #include <functional>
 #include <memory>
 
+#include "core/AppState.h"
+
 class CScreenDlg;
 namespace instance {
 class InstanceLock;
 }
 
-// One entry of the unit table.
-struct UnitState {
-    int32_t micOpen = 0;
-    int32_t online = 0;
-    int32_t forbidden = 0;
-    int32_t signedIn = 0;
-    int32_t spare = 0;
-    int32_t keys = 0; // 0x01..0x10 are keys 1 to 5
-};
-
-constexpr int MAX_UNITS = 250;
-
-class CConfApp {
+class CConfApp : public AppState {
 public:
     CConfApp();
     virtual ~CConfApp();
@@ -38,27 +30,17 @@ public:
     // Full path of a program data file: m_strAppDir + relative ("/System/...").
     QString AppPath(const QString& relative) const { return m_strAppDir + relative; }
 
-    CScreenDlg* m_pScreenWnd = nullptr;
+    // Every member of AppState back to its start value (start-up, and every test's
+    // program directory on creation and destruction). The windows are left alone.
+    void ResetState() { static_cast<AppState&>(*this) = AppState{}; }
+
+    // The secondary screen, created hidden by the main window and never destroyed.
+    QPointer<CScreenDlg> m_pScreenWnd;
+    // The program's main window while it exists: the parent of file choosers and the
+    // owner of windows that must not hide with a module (the camera pad).
+    QPointer<QWidget> m_pMainWnd;
     // The hold-meeting dialog's pages while they exist (cleared when they go).
     QPointer<QWidget> m_hSignInPage, m_hDiscussionPage, m_hVotePage;
-    QString m_strSystemType;
-    QString m_strIniFile;
-    QString m_strMainBitmap;
-    QString m_strAppDir;
-    int32_t m_nUnitCount = 0;
-    int32_t m_nChairCount = 0;
-    int32_t m_bSignInDone = 0;
-    int32_t m_bVotePollDone = 0;
-    int32_t m_bSignInPollDone = 0;
-    int32_t m_bCheckPollDone = 0;
-    int32_t m_bHideMain = 0;
-    int32_t m_bShowMain = 0;
-    int32_t m_bNewCommand = 0;
-    int32_t m_nLinkMode = 0;
-    std::array<UnitState, MAX_UNITS> m_units{};
-    int32_t m_nCommand = 0;
-    int32_t m_bLinkReady = 0;
-    int32_t m_bScanFailed = 0;
 
     // Sets the unit and chair counts from stored text, clamped to the unit table:
     // units 0..250, chairs 0..units.

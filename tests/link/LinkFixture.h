@@ -26,14 +26,8 @@ public:
     QStringList calls;
 };
 
+// The link's globals; the application object's state is reset by the program directory.
 inline void ResetLinkState() {
-    theApp.m_units.fill(UnitState{});
-    theApp.m_nUnitCount = 0;
-    theApp.m_nChairCount = 0;
-    theApp.m_bSignInDone = theApp.m_bVotePollDone = theApp.m_bSignInPollDone = theApp.m_bCheckPollDone = 0;
-    theApp.m_bHideMain = theApp.m_bShowMain = theApp.m_bNewCommand = 0;
-    theApp.m_nLinkMode = theApp.m_nCommand = 0;
-    theApp.m_bLinkReady = theApp.m_bScanFailed = 0;
     g_nLinkPort = 0;
 }
 

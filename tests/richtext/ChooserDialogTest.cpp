@@ -9,25 +9,11 @@
 #include "RichTextSupport.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/FontDialog.h"
+#include "support/TestSupport.h"
 
 namespace {
 
-// Runs fn on the modal dialog once it is shown.
-void OnModal(const std::function<void(QWidget*)>& fn) {
-    QTimer::singleShot(0, [fn] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            ADD_FAILURE() << "no modal dialog shown";
-            return;
-        }
-        QPointer<QWidget> guard(modal);
-        fn(modal);
-        // A failed expectation must not leave the dialog waiting for ever.
-        if (guard && guard->isVisible())
-            if (auto* d = qobject_cast<QDialog*>(guard.data()))
-                d->reject();
-    });
-}
+using testsupport::OnModal;
 
 void Press(QWidget* dialog, QDialogButtonBox::StandardButton which) {
     // The dialog's own buttons, not those of a chooser embedded in it.

@@ -6,37 +6,14 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/ui/ColorDialog.h"
 #include "platform/ui/FontDialog.h"
+#include "support/TestSupport.h"
 
 using namespace richtexttest;
 
 namespace {
 
-// Answers the colour chooser in advance and records what it was asked.
-struct ColorAnswer {
-    std::optional<ui::COLORREF> answer;
-    std::vector<ui::COLORREF> asked;
-    ui::ColorDialogHandler previous;
-    explicit ColorAnswer(std::optional<ui::COLORREF> a) : answer(a) {
-        previous = ui::SetColorDialogHandler([this](const ui::ColorDialogRequest& r) {
-            asked.push_back(r.initial);
-            return answer;
-        });
-    }
-    ~ColorAnswer() { ui::SetColorDialogHandler(previous); }
-};
-
-struct FontAnswer {
-    std::optional<ui::FontChoice> answer;
-    std::vector<ui::FontChoice> asked;
-    ui::FontDialogHandler previous;
-    explicit FontAnswer(std::optional<ui::FontChoice> a) : answer(std::move(a)) {
-        previous = ui::SetFontDialogHandler([this](const ui::FontDialogRequest& r) {
-            asked.push_back(r.initial);
-            return answer;
-        });
-    }
-    ~FontAnswer() { ui::SetFontDialogHandler(previous); }
-};
+using ColorAnswer = testsupport::ColorDialogAnswer;
+using FontAnswer = testsupport::FontDialogAnswer;
 
 struct EffectCase {
     const char* name;

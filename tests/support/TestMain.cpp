@@ -1,7 +1,9 @@
 // The main of every test executable: a widget application on the offscreen platform
-// at a fixed 96 dpi, then GoogleTest.
+// at a fixed 96 dpi, the strict handlers of tests/support, then GoogleTest.
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -9,5 +11,6 @@ int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    testsupport::InstallStrictHandlers();
     return RUN_ALL_TESTS();
 }

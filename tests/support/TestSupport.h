@@ -1,25 +1,39 @@
 #pragma once
 // Shared test helpers: a fresh program directory per test, recorded and pre-answered
-// message boxes and file dialogs, and waits that spin the event loop.
+// message boxes, file dialogs, colour and font choosers, a recorder of process exits,
+// a driver for modal dialogs, and waits that spin the event loop.
+//
+// Every test executable starts strict (TestMain): a process exit, a message box, a
+// document opened with the desktop's handler, each without a recorder of the test in
+// place, fails the test that caused it (the process goes on; the calling code returns).
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
-#include <QCoreApplication>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <typeinfo>
+#include <vector>
 
+#include "platform/ui/ColorDialog.h"
+#include "platform/ui/FontDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProcessExit.h"
 #include "support/QtPrinters.h"
+
+class QWidget;
 
 namespace testsupport {
 
 QString DistDir();   // build/dist
 QString SourceDir(); // the source tree
 
-// A temporary copy of build/dist; makes theApp.m_strAppDir point at it and restores
-// the application object's state afterwards.
+// A temporary copy of build/dist; puts the application object's plain state back to its
+// start values (CConfApp::ResetState) and makes theApp.m_strAppDir point at the copy;
+// on destruction (also after a failed assertion) the state is reset again.
 class ProgramDir {
 public:
     ProgramDir();
@@ -34,7 +48,9 @@ private:
     QString m_path;
 };
 
-// Records every message box; answers from a queue given in advance (IDOK otherwise).
+// Records every message box; answers from a queue given in advance. A box with one
+// button needs no answer (IDOK). A question (Yes/No, OK/Cancel, Yes/No/Cancel) without
+// an answer queued fails the test and is answered No (or Cancel).
 class MessageBoxRecorder {
 public:
     MessageBoxRecorder();
@@ -64,6 +80,65 @@ private:
     std::deque<QString> m_answers;
     ui::FileDialogHandler m_previous;
 };
+
+// Records process exits (ui::ExitProcess) that a test expects; without one, an exit
+// fails the test.
+class ExitRecorder {
+public:
+    ExitRecorder();
+    ~ExitRecorder();
+    QList<int> codes;
+
+private:
+    ui::ExitHandler m_previous;
+};
+
+// Answers the colour chooser in advance (nothing: cancelled) and records the colours it
+// started from.
+class ColorDialogAnswer {
+public:
+    explicit ColorDialogAnswer(std::optional<ui::COLORREF> answer);
+    ~ColorDialogAnswer();
+    std::optional<ui::COLORREF> answer;
+    std::vector<ui::COLORREF> asked;
+
+private:
+    ui::ColorDialogHandler m_previous;
+};
+
+// Answers the font chooser in advance (nothing: cancelled) and records what it started
+// from.
+class FontDialogAnswer {
+public:
+    explicit FontDialogAnswer(std::optional<ui::FontChoice> answer);
+    ~FontDialogAnswer();
+    std::optional<ui::FontChoice> answer;
+    std::vector<ui::FontChoice> asked;
+
+private:
+    ui::FontDialogHandler m_previous;
+};
+
+// Drives a modal dialog that the code under test is about to run with exec():
+//
+//     OnModal<CLoginDlg>([](CLoginDlg* login) { QTest::mouseClick(&login->m_btnLogin, Qt::LeftButton); });
+//     dlg.OnInitDialog(); // runs the login modally
+//
+// fn runs once the first modal widget of type T is up (within timeoutMs; otherwise the
+// test fails). Whatever fn does, the dialog does not outlive it: one that fn left open
+// (a failed ASSERT returned early, or fn did not close it) is cancelled right after fn,
+// so exec() returns and the test goes on to report what failed.
+void OnModalWidget(const std::function<bool(QWidget*)>& matches, const std::function<void(QWidget*)>& fn,
+                   int timeoutMs, const char* what);
+template <class T = QWidget, class Fn> void OnModal(Fn fn, int timeoutMs = 10000) {
+    OnModalWidget([](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; },
+                  [fn](QWidget* w) { fn(dynamic_cast<T*>(w)); }, timeoutMs, typeid(T).name());
+}
+// Cancels a dialog (its reject(), then QDialog::done if it refused) or closes a widget.
+void CloseModal(QWidget* w);
+
+// The strict defaults of every test executable (TestMain installs them).
+void InstallStrictHandlers();
 
 // Writes the bytes to the file (replacing it) and returns its path.
 QString WriteFile(const QString& path, const QByteArray& bytes);

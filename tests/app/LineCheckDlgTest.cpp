@@ -2,31 +2,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/LineCheckDlg.h"
 #include "core/ConfApp.h"
 #include "core/UiText.h"
-#include "link/LineCheckDlg.h"
 #include "link/LinkProtocol.h"
 #include "support/TestSupport.h"
 
 using testsupport::ProgramDir;
 
 namespace {
-
-struct Units {
-    explicit Units(int n) {
-        theApp.SetUnitCounts(n, 1);
-        Reset();
-    }
-    ~Units() {
-        Reset();
-        theApp.SetUnitCounts(0, 0);
-    }
-    static void Reset() {
-        theApp.m_units = {};
-        theApp.m_bNewCommand = theApp.m_nCommand = theApp.m_nLinkMode = 0;
-        theApp.m_bCheckPollDone = theApp.m_bShowMain = 0;
-    }
-};
 
 TEST(LineCheckDlg, WhereEachUnitStands) {
     const struct {
@@ -40,7 +24,7 @@ TEST(LineCheckDlg, WhereEachUnitStands) {
 
 TEST(LineCheckDlg, CheckProcedureWith45Units) {
     ProgramDir pd;
-    Units units(45);
+    theApp.SetUnitCounts(45, 1);
     QList<int> periods;
     CLineCheckDlg dlg(nullptr, [&](int p) { periods << p; });
     dlg.show();
@@ -87,7 +71,7 @@ TEST(LineCheckDlg, CheckProcedureWith45Units) {
 
 TEST(LineCheckDlg, UnitTwoHundredFiftyIsTheTenthRowOfTheNinthPair) {
     ProgramDir pd;
-    Units units(250);
+    theApp.SetUnitCounts(250, 1);
     CLineCheckDlg dlg(nullptr, {});
     dlg.OnCheck();
     EXPECT_EQ(dlg.m_list.GetItemCount(), 30);
@@ -97,7 +81,7 @@ TEST(LineCheckDlg, UnitTwoHundredFiftyIsTheTenthRowOfTheNinthPair) {
 
 TEST(LineCheckDlg, ExitRestoresTheTickAndAsksForTheMainWindow) {
     ProgramDir pd;
-    Units units(10);
+    theApp.SetUnitCounts(10, 1);
     QList<int> periods;
     auto* dlg = new CLineCheckDlg(nullptr, [&](int p) { periods << p; });
     QPointer<CLineCheckDlg> alive(dlg);

@@ -4,25 +4,19 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/LoginDlg.h"
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
 #include "core/Password.h"
 #include "core/SysBasicSet.h"
 #include "core/UiText.h"
-#include "link/LoginDlg.h"
-#include "platform/ui/ProcessExit.h"
 #include "support/TestSupport.h"
 
+using testsupport::ExitRecorder;
 using testsupport::MessageBoxRecorder;
 using testsupport::ProgramDir;
 
 namespace {
-
-struct ExitRecorder {
-    QList<int> codes;
-    ui::ExitHandler previous = ui::SetExitHandler([this](int code) { codes << code; });
-    ~ExitRecorder() { ui::SetExitHandler(previous); }
-};
 
 void StorePassword(const QString& stored) {
     CDbConnection conn;

@@ -1,4 +1,4 @@
-#include "link/LoginDlg.h"
+#include "app/LoginDlg.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

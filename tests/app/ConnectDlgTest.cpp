@@ -4,29 +4,18 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/ConnectDlg.h"
+#include "app/LinkErrorDlg.h"
 #include "core/ConfApp.h"
-#include "link/ConnectDlg.h"
-#include "link/LinkErrorDlg.h"
 #include "link/LinkProtocol.h"
-#include "platform/ui/ProcessExit.h"
 #include "support/TestSupport.h"
 
 using testsupport::ProgramDir;
 
 namespace {
 
-struct LinkFlags {
-    LinkFlags() { Clear(); }
-    ~LinkFlags() { Clear(); }
-    static void Clear() {
-        theApp.m_bLinkReady = theApp.m_bScanFailed = theApp.m_bShowMain = theApp.m_bNewCommand = 0;
-        theApp.m_nLinkMode = theApp.m_nCommand = 0;
-    }
-};
-
 TEST(ConnectDlg, ProgressRunsInStepsOfTenAndWraps) {
     ProgramDir pd;
-    LinkFlags flags;
     CConnectDlg dlg;
     EXPECT_EQ(dlg.size(), QSize(510, 480));
     EXPECT_FALSE(dlg.m_btnRefresh.isEnabled());
@@ -41,7 +30,6 @@ TEST(ConnectDlg, ProgressRunsInStepsOfTenAndWraps) {
 
 TEST(ConnectDlg, LinkReadyStopsTheWatch) {
     ProgramDir pd;
-    LinkFlags flags;
     CConnectDlg dlg;
     dlg.Start();
     EXPECT_TRUE(dlg.m_timers.IsActive(1));
@@ -55,7 +43,6 @@ TEST(ConnectDlg, LinkReadyStopsTheWatch) {
 
 TEST(ConnectDlg, FailedSearchThenOkEnablesRefreshWhichSearchesAgain) {
     ProgramDir pd;
-    LinkFlags flags;
     CConnectDlg dlg;
     int shown = 0;
     dlg.m_runLinkError = [&](CLinkErrorDlg& err) {
@@ -83,7 +70,6 @@ TEST(ConnectDlg, FailedSearchThenOkEnablesRefreshWhichSearchesAgain) {
 
 TEST(ConnectDlg, GoOnHidesItAndAsksForTheMainWindow) {
     ProgramDir pd;
-    LinkFlags flags;
     CConnectDlg dlg;
     dlg.m_runLinkError = [](CLinkErrorDlg& err) {
         QTest::mouseClick(err.m_pGoOn, Qt::LeftButton);
@@ -99,7 +85,6 @@ TEST(ConnectDlg, GoOnHidesItAndAsksForTheMainWindow) {
 
 TEST(ConnectDlg, ClosingTheFailureDialogLeavesOnlyTheExit) {
     ProgramDir pd;
-    LinkFlags flags;
     CConnectDlg dlg;
     dlg.m_runLinkError = [](CLinkErrorDlg& err) {
         err.reject();
@@ -115,18 +100,15 @@ TEST(ConnectDlg, ClosingTheFailureDialogLeavesOnlyTheExit) {
 
 TEST(ConnectDlg, EnterAndEscapeDoNothingAndExitEndsTheProcess) {
     ProgramDir pd;
-    LinkFlags flags;
-    QList<int> exits;
-    auto previous = ui::SetExitHandler([&](int code) { exits << code; });
+    testsupport::ExitRecorder exits;
     CConnectDlg dlg;
     dlg.Start();
     QTest::keyClick(&dlg, Qt::Key_Escape);
     QTest::keyClick(&dlg, Qt::Key_Return);
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_TRUE(exits.isEmpty());
+    EXPECT_TRUE(exits.codes.isEmpty());
     QTest::mouseClick(&dlg.m_btnCancel, Qt::LeftButton, {}, QPoint(48, 18));
-    EXPECT_EQ(exits, QList<int>{0});
-    ui::SetExitHandler(previous);
+    EXPECT_EQ(exits.codes, QList<int>{0});
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "link/LineCheckDlg.h"
+#include "app/LineCheckDlg.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -10,6 +10,7 @@
 #include "controls/ResPicture.h"
 #include "core/ConfApp.h"
 #include "core/UiText.h"
+#include "link/LinkMailbox.h"
 #include "link/LinkProtocol.h"
 #include "platform/ui/Font.h"
 
@@ -17,12 +18,6 @@ namespace {
 constexpr int TIMER_POLL = 1;  // one-shot: start the poll
 constexpr int TIMER_WATCH = 2; // progress and refresh while the poll runs
 constexpr int TIMER_END = 3;   // one-shot: end of the operation
-
-void Post(int command, int mode) {
-    theApp.m_nCommand = command;
-    theApp.m_nLinkMode = mode;
-    theApp.m_bNewCommand = 1;
-}
 } // namespace
 
 CLineCheckDlg::CLineCheckDlg(QWidget* owner, std::function<void(int)> setTickPeriod)
@@ -109,14 +104,14 @@ void CLineCheckDlg::OnCheck() {
         m_list.SetItemText(RowOfUnit(n), UnitColumnOfUnit(n) + 1, QString());
     }
     m_timers.SetTimer(TIMER_POLL, 500);
-    Post(LINK_CMD_BEGIN, LINK_MODE_COMMAND);
+    RequestLinkWord(LINK_CMD_BEGIN, LINK_MODE_COMMAND);
 }
 
 void CLineCheckDlg::OnTimer(int id) {
     switch (id) {
     case TIMER_POLL:
         m_timers.KillTimer(TIMER_POLL);
-        Post(0, LINK_MODE_CHECK_POLL);
+        RequestLinkWord(0, LINK_MODE_CHECK_POLL);
         theApp.m_bCheckPollDone = 0;
         m_timers.SetTimer(TIMER_WATCH, 500);
         break;
@@ -134,7 +129,7 @@ void CLineCheckDlg::OnTimer(int id) {
     }
     case TIMER_END:
         m_timers.KillTimer(TIMER_END);
-        Post(LINK_CMD_END, LINK_MODE_COMMAND);
+        RequestLinkWord(LINK_CMD_END, LINK_MODE_COMMAND);
         m_btnCheck.setEnabled(true);
         break;
     default:

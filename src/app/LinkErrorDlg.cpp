@@ -1,4 +1,4 @@
-#include "link/LinkErrorDlg.h"
+#include "app/LinkErrorDlg.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,15 +1,16 @@
-#include "link/ConnectDlg.h"
+#include "app/ConnectDlg.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
 
+#include "app/LinkErrorDlg.h"
 #include "controls/DialogHelpers.h"
 #include "controls/ResPicture.h"
 #include "core/ConfApp.h"
 #include "core/UiText.h"
-#include "link/LinkErrorDlg.h"
+#include "link/LinkMailbox.h"
 #include "link/LinkProtocol.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ProcessExit.h"
@@ -113,8 +114,7 @@ void CConnectDlg::OnTimer(int id) {
 
 void CConnectDlg::OnRefresh() {
     m_btnRefresh.setEnabled(false);
-    theApp.m_nLinkMode = LINK_MODE_SCAN;
-    theApp.m_bNewCommand = 1;
+    RequestLinkWord(0, LINK_MODE_SCAN);
     m_timers.SetTimer(TIMER_WATCH, 100);
 }
 

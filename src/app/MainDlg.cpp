@@ -1,25 +1,25 @@
-#include "link/MainDlg.h"
+#include "app/MainDlg.h"
 
-#include <QDesktopServices>
 #include <QEventLoop>
-#include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 
+#include "app/LineCheckDlg.h"
+#include "app/LoginDlg.h"
+#include "core/Built.h"
 #include "core/ConfApp.h"
+#include "core/Help.h"
 #include "core/UiText.h"
-#include "link/LineCheckDlg.h"
-#include "link/LoginDlg.h"
 #include "platform/text/SafeName.h"
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProcessExit.h"
+#include "prep/PreMeetingDlg.h"
 #include "screen/ScreenDlg.h"
 
 namespace {
@@ -43,8 +43,27 @@ constexpr ButtonPlace kPlaces[] = {
 };
 constexpr int kButtonSize = 112;
 
-QString HelpDocument() {
-    return QStringLiteral("/电脑管理软件使用说明书.pdf");
+// Runs the module's dialog modally, without a parent (it stands alone on screen while
+// the main window is hidden); no runner for a dialog not in this build.
+template <class Dlg> CMainDlg::ModuleRunner RunnerFor() {
+    if constexpr (IsBuilt<Dlg>())
+        return [] {
+            Dlg dlg;
+            return dlg.exec();
+        };
+    else
+        return {};
+}
+
+// The modal modules: button, the result with which the module ends normally, runner.
+// Plugging a module in is its runner here: RunnerFor<CTheModuleDlg>().
+std::vector<CMainDlg::Module> ModuleTable() {
+    return {
+        {CMainDlg::IDC_PREMEETING, ui::IDOK, RunnerFor<CPreMeetingDlg>()},
+        {CMainDlg::IDC_HOLDMEETING, ui::IDCANCEL, {}}, // CHoldMeetingDlg
+        {CMainDlg::IDC_POSTMEETING, ui::IDCANCEL, {}}, // CPostMeetingDlg
+        {CMainDlg::IDC_SYSTEMSET, ui::IDOK, {}},       // CSystemSetDlg
+    };
 }
 
 } // namespace
@@ -54,7 +73,8 @@ CMainDlg::CMainDlg(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_connectDlg(this), m_btnLineCheck(this), m_btnPreMeeting(this), m_btnHoldMeeting(this),
       m_btnPostMeeting(this), m_btnSettings(this), m_btnExit(this), m_btnHelp(this), m_link(this),
-      m_property(CConfApp::InstanceName()) {
+      m_property(CConfApp::InstanceName()), m_modules(ModuleTable()) {
+    theApp.m_pMainWnd = this;
     setWindowTitle(QStringLiteral("电脑会议管理系统"));
     for (int i = 0; i < 7; ++i) {
         m_pLabels[i] = new QLabel(this);
@@ -69,6 +89,8 @@ CMainDlg::CMainDlg(QWidget* parent)
     connect(&m_btnSettings, &QAbstractButton::clicked, this, &CMainDlg::OnSystemSet);
     connect(&m_btnExit, &QAbstractButton::clicked, this, &CMainDlg::OnExit);
     connect(&m_btnHelp, &QAbstractButton::clicked, this, &CMainDlg::OnHelp);
+    for (const Module& m : m_modules)
+        EnableModuleButton(m.button, bool(m.run));
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -146,16 +168,6 @@ void CMainDlg::OnInitDialog() {
         b->SetText(m_pLabels[i]->text());
         m_pLabels[i]->setGeometry(place.x - 44, place.y + kButtonSize + 8, kButtonSize + 88, 30);
     }
-    // Modules this program does not have yet stay visible, dimmed, but cannot be used.
-    for (int id : {IDC_PREMEETING, IDC_HOLDMEETING, IDC_POSTMEETING, IDC_SYSTEMSET}) {
-        CHoverButton* b = Button(id);
-        b->setEnabled(false);
-        auto* dim = new QGraphicsOpacityEffect(b);
-        dim->setOpacity(0.35);
-        b->setGraphicsEffect(dim);
-        Label(id)->setStyleSheet(QStringLiteral("color: #707070; background: transparent;"));
-    }
-
     // 5. The secondary screen: hidden, its text panel the one shown later.
     CScreenDlg* screen = CScreenDlg::CreateScreenWindow();
     screen->hide();
@@ -238,31 +250,72 @@ void CMainDlg::OnLineCheck() {
     dlg->show();
 }
 
+const CMainDlg::Module* CMainDlg::ModuleOf(int button) const {
+    for (const Module& m : m_modules)
+        if (m.button == button)
+            return &m;
+    return nullptr;
+}
+
+void CMainDlg::EnableModuleButton(int button, bool enable) {
+    CHoverButton* b = Button(button);
+    QLabel* label = Label(button);
+    b->setEnabled(enable);
+    if (enable) {
+        b->setGraphicsEffect(nullptr);
+        label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+        return;
+    }
+    // A module this build does not have stays visible, dimmed, but cannot be used.
+    auto* dim = new QGraphicsOpacityEffect(b);
+    dim->setOpacity(0.35);
+    b->setGraphicsEffect(dim);
+    label->setStyleSheet(QStringLiteral("color: #707070; background: transparent;"));
+}
+
+void CMainDlg::SetModuleRunner(int button, ModuleRunner run) {
+    for (Module& m : m_modules)
+        if (m.button == button) {
+            m.run = std::move(run);
+            EnableModuleButton(button, bool(m.run));
+        }
+}
+
+int CMainDlg::NormalisedResult(int result) {
+    return result == QDialog::Rejected ? int(ui::IDCANCEL) : result;
+}
+
 void CMainDlg::ModuleReturned(int button, int result) {
-    const bool back = (button == IDC_PREMEETING || button == IDC_SYSTEMSET) ? result == QDialog::Accepted
-                                                                            : result == QDialog::Rejected;
-    if (back)
+    const Module* m = ModuleOf(button);
+    if (m && NormalisedResult(result) == m->normalEnd)
         theApp.m_bShowMain = 1;
 }
 
-void CMainDlg::OnPreMeeting() {
+void CMainDlg::RunModule(int button) {
+    const Module* m = ModuleOf(button);
+    if (!m || !m->run)
+        return;
     theApp.m_bHideMain = 1;
+    const ModuleRunner run = m->run; // the table may change while the module runs
+    const int result = run();
+    ModuleReturned(button, result);
+}
+
+void CMainDlg::OnPreMeeting() {
+    RunModule(IDC_PREMEETING);
 }
 void CMainDlg::OnHoldMeeting() {
-    theApp.m_bHideMain = 1;
+    RunModule(IDC_HOLDMEETING);
 }
 void CMainDlg::OnPostMeeting() {
-    theApp.m_bHideMain = 1;
+    RunModule(IDC_POSTMEETING);
 }
 void CMainDlg::OnSystemSet() {
-    theApp.m_bHideMain = 1;
+    RunModule(IDC_SYSTEMSET);
 }
 
 void CMainDlg::OnHelp() {
-    // The document beside the program, never one in the working directory.
-    const QString path = theApp.m_strAppDir + HelpDocument();
-    if (QFile::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenHelpDocument();
 }
 
 void CMainDlg::OnExit() {

@@ -4,20 +4,20 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
-#include <thread>
 #include <gtest/gtest.h>
+#include <thread>
 
+#include "app/LineCheckDlg.h"
+#include "app/LinkErrorDlg.h"
+#include "app/LoginDlg.h"
+#include "app/MainDlg.h"
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
-#include "link/LineCheckDlg.h"
-#include "link/LinkErrorDlg.h"
 #include "link/LinkSerial.h"
-#include "link/LoginDlg.h"
-#include "link/MainDlg.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/profile/Profile.h"
 #include "platform/serial/SerialPorts.h"
@@ -31,15 +31,6 @@ using testsupport::WaitUntil;
 
 namespace {
 
-void ResetShared() {
-    theApp.m_units.fill(UnitState{});
-    theApp.SetUnitCounts(0, 0);
-    theApp.m_bSignInDone = theApp.m_bVotePollDone = theApp.m_bSignInPollDone = theApp.m_bCheckPollDone = 0;
-    theApp.m_bHideMain = theApp.m_bShowMain = theApp.m_bNewCommand = 0;
-    theApp.m_nLinkMode = theApp.m_nCommand = 0;
-    theApp.m_bLinkReady = theApp.m_bScanFailed = 0;
-}
-
 class StartupEndToEnd : public ::testing::Test {
 protected:
     StartupEndToEnd() : m_oldRuntime(qgetenv("XDG_RUNTIME_DIR")) {
@@ -50,7 +41,6 @@ protected:
 
     void SetUp() override {
         serial::CloseAll();
-        ResetShared();
         ASSERT_TRUE(sim.Open());
         sim.SetUnitCount(20);
         sim.GoOffline(7);
@@ -65,18 +55,12 @@ protected:
                   1);
         theApp.m_strMainBitmap = QStringLiteral("MainBmp.bmp");
     }
-    void TearDown() override {
-        serial::CloseAll();
-        ResetShared();
-    }
+    void TearDown() override { serial::CloseAll(); }
 
     // Answers the login dialog once it is up: the stored password is empty.
-    void LogInWhenAsked() {
-        QTimer::singleShot(0, [] {
-            auto* login = qobject_cast<CLoginDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(login, nullptr);
-            QTest::mouseClick(&login->m_btnLogin, Qt::LeftButton);
-        });
+    static void LogInWhenAsked() {
+        testsupport::OnModal<CLoginDlg>(
+            [](CLoginDlg* login) { QTest::mouseClick(&login->m_btnLogin, Qt::LeftButton); });
     }
 
     QTemporaryDir m_runtime;

@@ -3,14 +3,23 @@
 // in, loads the settings row, shows the connect dialog and starts the link; then it
 // offers the seven module buttons. Hide and show go through the request flags and the
 // link tick, never directly from the buttons.
+//
+// The four modal modules are one table (kModules in MainDlg.cpp): each entry names the
+// button, the runner that runs the module's dialog and returns its result, and the
+// result with which that module ends normally; then the main window comes back. A
+// module not in this build has no runner, and its button stays dimmed and disabled.
+// Results follow one convention: ui::IDOK and ui::IDCANCEL; QDialog::Rejected (0), the
+// toolkit's result of a dialog closed some other way, counts as ui::IDCANCEL.
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
+#include <functional>
+#include <vector>
 
+#include "app/ConnectDlg.h"
 #include "controls/HoverButton.h"
 #include "core/SysBasicSet.h"
 #include "link/ConferenceLink.h"
-#include "link/ConnectDlg.h"
 #include "link/LinkHost.h"
 #include "platform/instance/SingleInstance.h"
 
@@ -59,8 +68,25 @@ public:
     // link must keep ticking while it is open.
     void ShowMainCentered() override;
 
+    // Runs a module's dialog modally and returns its result.
+    using ModuleRunner = std::function<int()>;
+    // The module of the button: its runner (empty: not in this build) and the result
+    // with which it ends normally.
+    struct Module {
+        int button;
+        int normalEnd;
+        ModuleRunner run;
+    };
+    const Module* ModuleOf(int button) const;
+    // Replaces the runner of a module button (a module plugged in, or a test's stand-in)
+    // and enables the button, or dims and disables it for an empty runner.
+    void SetModuleRunner(int button, ModuleRunner run);
+    // A module button: hide the main window (next tick), run the module, judge its result.
+    void RunModule(int button);
     // Result of a modal module and whether it brings the main window back.
     void ModuleReturned(int button, int result);
+    // ui::IDOK, ui::IDCANCEL, ...; QDialog::Rejected becomes ui::IDCANCEL.
+    static int NormalisedResult(int result);
 
     CSysBasicSet m_sysBasicSet;
     QString m_strMsgCaption, m_strMsgExit, m_strTitle, m_strMsgScreenSize;
@@ -81,6 +107,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void EnableModuleButton(int button, bool enable);
+    std::vector<Module> m_modules;
     QImage m_bmpBack;
     int m_bFirstPaint = 1;
 };

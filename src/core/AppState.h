@@ -1,0 +1,42 @@
+#pragma once
+// The plain state that more than one module shares: settings read at start-up, the
+// link mailbox, the hand-shake and window-request flags and the unit table. It is one
+// aggregate so that one assignment puts every member back to its start value
+// (CConfApp::ResetState); a new member added here is reset with the others.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// One entry of the unit table.
+struct UnitState {
+    int32_t micOpen = 0;
+    int32_t online = 0;
+    int32_t forbidden = 0;
+    int32_t signedIn = 0;
+    int32_t spare = 0;
+    int32_t keys = 0; // 0x01..0x10 are keys 1 to 5
+};
+
+constexpr int MAX_UNITS = 250;
+
+struct AppState {
+    QString m_strSystemType;
+    QString m_strIniFile;
+    QString m_strMainBitmap;
+    QString m_strAppDir;
+    int32_t m_nUnitCount = 0;
+    int32_t m_nChairCount = 0;
+    int32_t m_bSignInDone = 0;
+    int32_t m_bVotePollDone = 0;
+    int32_t m_bSignInPollDone = 0;
+    int32_t m_bCheckPollDone = 0;
+    int32_t m_bHideMain = 0;
+    int32_t m_bShowMain = 0;
+    // The link mailbox (link/LinkMailbox.h writes it, the link tick takes it).
+    int32_t m_bNewCommand = 0;
+    int32_t m_nLinkMode = 0;
+    int32_t m_nCommand = 0;
+    std::array<UnitState, MAX_UNITS> m_units{};
+    int32_t m_bLinkReady = 0;
+    int32_t m_bScanFailed = 0;
+};
