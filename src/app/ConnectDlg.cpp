@@ -2,22 +2,28 @@
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
 
 #include "app/LinkErrorDlg.h"
-#include "controls/DialogHelpers.h"
-#include "controls/ResPicture.h"
 #include "core/ConfApp.h"
 #include "core/UiText.h"
 #include "link/LinkMailbox.h"
 #include "link/LinkProtocol.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/ProcessExit.h"
 
 namespace {
 constexpr int TIMER_WATCH = 1;
 
+constexpr ControlPlace kPlaces[] = {
+    {CConnectDlg::IDC_STATUS, 30, 362, 450, 24},  {CConnectDlg::IDC_PROGRESS, 30, 394, 450, 18},
+    {CConnectDlg::IDC_REFRESH, 148, 426, 96, 36}, {CConnectDlg::IDCANCEL_, 266, 426, 96, 36},
+    {CConnectDlg::IDOK_, 384, 426, 96, 36},
+};
+
+// Every button: background picture 148 at its own place, 254 as region and mask.
 void SetUpButton(CHoverButton& b, int hover, int normal, int pressed) {
     const QRect r = b.geometry();
     b.SetBackground(148, r.left(), r.top(), r.right() + 1, r.bottom() + 1);
@@ -28,24 +34,27 @@ void SetUpButton(CHoverButton& b, int hover, int normal, int pressed) {
 } // namespace
 
 CConnectDlg::CConnectDlg(QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_btnOk(this), m_btnRefresh(this), m_btnCancel(this), m_timers(this, [this](int id) { OnTimer(id); }) {
+    : CSkinnedDialog(parent), m_btnOk(this), m_btnRefresh(this), m_btnCancel(this),
+      m_timers(this, [this](int id) { OnTimer(id); }) {
     setFixedSize(510, 480);
     setFont(ui::MakeFont(QStringLiteral("Arial"), 9));
+    SetSkinPicture(148, Qt::white);
 
-    m_pStatus = new QLabel(QStringLiteral("连接中..."), this);
-    m_pStatus->setGeometry(30, 362, 450, 24);
-    m_pStatus->setAlignment(Qt::AlignCenter);
-    m_pStatus->setFont(ui::MakeFont(QStringLiteral("微软雅黑"), 11));
-    m_pStatus->setStyleSheet(QStringLiteral("color: black; background: white;"));
+    // The status text: black on white.
+    m_pStatus = AddLabel(PlaceOf(kPlaces, IDC_STATUS), QStringLiteral("连接中..."),
+                         ui::MakeFont(QStringLiteral("微软雅黑"), 11), Qt::black, Qt::AlignCenter);
+    m_pStatus->setAttribute(Qt::WA_TranslucentBackground, false);
+    QPalette pal = m_pStatus->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    m_pStatus->setPalette(pal);
+    m_pStatus->setAutoFillBackground(true);
     m_pProgress = new QProgressBar(this);
-    m_pProgress->setGeometry(30, 394, 450, 18);
+    m_pProgress->setGeometry(PlaceOf(kPlaces, IDC_PROGRESS));
     m_pProgress->setTextVisible(false);
 
-    m_btnRefresh.setGeometry(148, 426, 96, 36);
-    m_btnCancel.setGeometry(266, 426, 96, 36);
-    m_btnOk.setGeometry(384, 426, 96, 36);
+    m_btnRefresh.setGeometry(PlaceOf(kPlaces, IDC_REFRESH));
+    m_btnCancel.setGeometry(PlaceOf(kPlaces, IDCANCEL_));
+    m_btnOk.setGeometry(PlaceOf(kPlaces, IDOK_));
     m_btnOk.hide();
 
     // Texts.
@@ -53,6 +62,7 @@ CConnectDlg::CConnectDlg(QWidget* parent)
     setWindowTitle(ReadUiText("FrmLogo", "DlgName"));
     m_btnRefresh.SetText(QStringLiteral("刷新"));
     m_btnCancel.SetText(QStringLiteral("退出"));
+    m_btnOk.SetText(QStringLiteral("确定"));
 
     SetUpButton(m_btnCancel, 188, 187, 189);
     SetUpButton(m_btnRefresh, 214, 213, 215);
@@ -64,7 +74,6 @@ CConnectDlg::CConnectDlg(QWidget* parent)
 
     connect(&m_btnRefresh, &QAbstractButton::clicked, this, &CConnectDlg::OnRefresh);
     connect(&m_btnCancel, &QAbstractButton::clicked, this, &CConnectDlg::OnCancel);
-    FilterDialogKeys(this);
 }
 
 CConnectDlg::~CConnectDlg() = default;
@@ -95,7 +104,7 @@ void CConnectDlg::OnTimer(int id) {
         m_pProgress->setValue(0);
         CLinkErrorDlg err;
         const int result = m_runLinkError ? m_runLinkError(err) : err.exec();
-        if (result == QDialog::Accepted) {
+        if (result == ui::IDOK) {
             if (err.m_bGoOn) {
                 theApp.m_bLinkReady = 1;
                 hide();
@@ -125,16 +134,4 @@ void CConnectDlg::OnCancel() {
 void CConnectDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
     OnCancel();
-}
-
-void CConnectDlg::paintEvent(QPaintEvent*) {
-    if (m_bFirstPaint) {
-        m_bmpBack = LoadResImage(148);
-        m_bFirstPaint = 0;
-    }
-    QPainter p(this);
-    if (m_bmpBack.isNull())
-        p.fillRect(rect(), Qt::white);
-    else
-        p.drawImage(QPoint(0, 0), m_bmpBack, QRect(0, 0, 1024, 741));
 }

@@ -1,17 +1,17 @@
 #pragma once
 // The picture with a running progress bar that stands on screen while the link
 // searches the serial ports and polls the units for the first time.
-#include <QDialog>
-#include <QImage>
+#include <functional>
 
 #include "controls/HoverButton.h"
+#include "controls/SkinnedDialog.h"
 #include "platform/ui/WindowTimers.h"
 
 class QLabel;
 class QProgressBar;
 class CLinkErrorDlg;
 
-class CConnectDlg : public QDialog {
+class CConnectDlg : public CSkinnedDialog {
     Q_OBJECT
 public:
     enum { IDD = 146, IDOK_ = 1, IDCANCEL_ = 2, IDC_REFRESH = 1236, IDC_PROGRESS = 1132, IDC_STATUS = 1378 };
@@ -36,10 +36,5 @@ public:
     ui::WindowTimers m_timers;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-
-private:
-    QImage m_bmpBack;
-    int m_bFirstPaint = 1;
 };

@@ -3,11 +3,8 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QProgressBar>
 
-#include "controls/DialogHelpers.h"
-#include "controls/ResPicture.h"
 #include "core/ConfApp.h"
 #include "core/UiText.h"
 #include "link/LinkMailbox.h"
@@ -18,38 +15,47 @@ namespace {
 constexpr int TIMER_POLL = 1;  // one-shot: start the poll
 constexpr int TIMER_WATCH = 2; // progress and refresh while the poll runs
 constexpr int TIMER_END = 3;   // one-shot: end of the operation
+
+constexpr ControlPlace kPlaces[] = {
+    {CLineCheckDlg::IDC_LIST, 20, 82, 984, 566},    {CLineCheckDlg::IDC_STATIC_ONLINE, 36, 682, 60, 26},
+    {CLineCheckDlg::IDC_ONLINE, 102, 682, 70, 26},  {CLineCheckDlg::IDC_STATIC_BEOUT, 206, 682, 60, 26},
+    {CLineCheckDlg::IDC_OFFLINE, 272, 682, 70, 26}, {CLineCheckDlg::IDC_STATIC_POOL, 376, 682, 60, 26},
+    {CLineCheckDlg::IDC_TOTAL, 442, 682, 70, 26},   {CLineCheckDlg::IDC_PROGRESS, 560, 686, 170, 18},
+    {CLineCheckDlg::IDC_CHECK, 752, 678, 120, 34},  {CLineCheckDlg::IDC_EXIT, 884, 678, 110, 34},
+};
 } // namespace
 
 CLineCheckDlg::CLineCheckDlg(QWidget* owner, std::function<void(int)> setTickPeriod)
-    : QDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : CSkinnedDialog(owner, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_btnExit(this), m_btnCheck(this), m_list(this), m_timers(this, [this](int id) { OnTimer(id); }),
       m_setTickPeriod(std::move(setTickPeriod)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(1024, 741);
     setWindowTitle(QStringLiteral("线路检测"));
     setFont(ui::MakeFont(QStringLiteral("Arial"), 9));
+    SetSkinPicture(192, QColor(0xEB, 0xE9, 0xEE));
 
-    m_list.setGeometry(20, 82, 984, 566);
+    m_list.setGeometry(PlaceOf(kPlaces, IDC_LIST));
     const char* defaults[] = {"在线", "不在线", "共有"};
+    const int labels[] = {IDC_STATIC_ONLINE, IDC_STATIC_BEOUT, IDC_STATIC_POOL};
+    const int fields[] = {IDC_ONLINE, IDC_OFFLINE, IDC_TOTAL};
     QLineEdit** edits[] = {&m_pOnline, &m_pOffline, &m_pTotal};
+    const QFont labelFont = ui::MakeFont(QStringLiteral("微软雅黑"), 11);
     for (int i = 0; i < 3; ++i) {
-        m_pLabels[i] = new QLabel(QString::fromUtf8(defaults[i]), this);
-        m_pLabels[i]->setGeometry(36 + i * 170, 682, 60, 26);
-        m_pLabels[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_pLabels[i]->setFont(ui::MakeFont(QStringLiteral("微软雅黑"), 11));
-        m_pLabels[i]->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+        m_pLabels[i] = AddLabel(PlaceOf(kPlaces, labels[i]), QString::fromUtf8(defaults[i]), labelFont,
+                                Qt::black, Qt::AlignRight | Qt::AlignVCenter);
         *edits[i] = new QLineEdit(this);
-        (*edits[i])->setGeometry(102 + i * 170, 682, 70, 26);
+        (*edits[i])->setGeometry(PlaceOf(kPlaces, fields[i]));
         (*edits[i])->setReadOnly(true);
         (*edits[i])->setAlignment(Qt::AlignCenter);
         m_pLabels[i]->setBuddy(*edits[i]);
     }
     m_pProgress = new QProgressBar(this);
-    m_pProgress->setGeometry(560, 686, 170, 18);
+    m_pProgress->setGeometry(PlaceOf(kPlaces, IDC_PROGRESS));
     m_pProgress->setTextVisible(false);
-    m_btnCheck.setGeometry(752, 678, 120, 34);
-    m_btnExit.setGeometry(884, 678, 110, 34);
+    m_btnCheck.setGeometry(PlaceOf(kPlaces, IDC_CHECK));
+    m_btnExit.setGeometry(PlaceOf(kPlaces, IDC_EXIT));
 
     // Texts.
     m_strTitle = ReadUiText("FrmLink", "DlgName");
@@ -83,7 +89,6 @@ CLineCheckDlg::CLineCheckDlg(QWidget* owner, std::function<void(int)> setTickPer
 
     connect(&m_btnCheck, &QAbstractButton::clicked, this, &CLineCheckDlg::OnCheck);
     connect(&m_btnExit, &QAbstractButton::clicked, this, &CLineCheckDlg::OnExit);
-    FilterDialogKeys(this);
 }
 
 CLineCheckDlg::~CLineCheckDlg() = default;
@@ -170,16 +175,4 @@ void CLineCheckDlg::closeEvent(QCloseEvent* event) {
         theApp.m_bShowMain = 1;
     }
     QDialog::closeEvent(event);
-}
-
-void CLineCheckDlg::paintEvent(QPaintEvent*) {
-    if (m_bFirstPaint) {
-        m_bmpBack = LoadResImage(192);
-        m_bFirstPaint = 0;
-    }
-    QPainter p(this);
-    if (m_bmpBack.isNull())
-        p.fillRect(rect(), QColor(0xEB, 0xE9, 0xEE));
-    else
-        p.drawImage(QPoint(0, 0), m_bmpBack, QRect(0, 0, 1024, 741));
 }

@@ -3,19 +3,18 @@
 // unit offline, polls every unit once and shows a table of units and their state with
 // the online, offline and total counts. Closing it restores the fast tick and brings
 // the main window back. A modeless top-level window that frees itself when closed.
-#include <QDialog>
-#include <QImage>
 #include <functional>
 
 #include "controls/ListCtrlCl.h"
 #include "controls/RoundButton.h"
+#include "controls/SkinnedDialog.h"
 #include "platform/ui/WindowTimers.h"
 
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 
-class CLineCheckDlg : public QDialog {
+class CLineCheckDlg : public CSkinnedDialog {
     Q_OBJECT
 public:
     enum {
@@ -27,6 +26,9 @@ public:
         IDC_CHECK = 1136,
         IDC_PROGRESS = 1137,
         IDC_EXIT = 1138,
+        IDC_STATIC_ONLINE = 1381,
+        IDC_STATIC_BEOUT = 1382,
+        IDC_STATIC_POOL = 1383,
     };
     static constexpr int kRows = 30;
     static constexpr int kPairs = 9;
@@ -57,14 +59,11 @@ public:
     ui::WindowTimers m_timers;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void ShowCounts();
     std::function<void(int)> m_setTickPeriod;
     QLabel* m_pLabels[3] = {};
-    QImage m_bmpBack;
-    int m_bFirstPaint = 1;
     bool m_bClosing = false;
 };

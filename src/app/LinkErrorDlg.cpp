@@ -1,42 +1,45 @@
 #include "app/LinkErrorDlg.h"
 
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 #include "controls/ResPicture.h"
 #include "core/UiText.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 constexpr ui::COLORREF kBack = 0xF8F8F5;
-}
 
-CLinkErrorDlg::CLinkErrorDlg(QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+constexpr ControlPlace kPlaces[] = {
+    {CLinkErrorDlg::IDC_PICTURE, 16, 16, 96, 96},         {CLinkErrorDlg::IDC_ERRCLEW1, 128, 18, 326, 30},
+    {CLinkErrorDlg::IDC_ERRCLEW1 + 1, 128, 52, 326, 30},  {CLinkErrorDlg::IDC_ERRCLEW1 + 2, 128, 86, 326, 30},
+    {CLinkErrorDlg::IDC_ERRCLEW1 + 3, 128, 120, 326, 30}, {CLinkErrorDlg::IDOK_, 248, 196, 96, 32},
+    {CLinkErrorDlg::IDC_ERROR_JUMP, 356, 196, 96, 32},
+};
+} // namespace
+
+CLinkErrorDlg::CLinkErrorDlg(QWidget* parent) : CSkinnedDialog(parent) {
     setFixedSize(470, 250);
     setWindowTitle(QStringLiteral("Dialog"));
-    const QFont font = ui::MakeFont(QStringLiteral("Arial"), 9);
-    setFont(font);
+    setFont(ui::MakeFont(QStringLiteral("Arial"), 9));
+    SetSkinFill(ui::ToQColor(kBack));
 
     m_pPicture = new QLabel(this);
     m_pPicture->setPixmap(QPixmap::fromImage(LoadResImage(IDC_PICTURE)));
-    m_pPicture->setGeometry(16, 16, 96, 96);
+    m_pPicture->setGeometry(PlaceOf(kPlaces, IDC_PICTURE));
 
+    const QFont lineFont = ui::MakeFont(QStringLiteral("微软雅黑"), 10);
     for (int i = 0; i < 4; ++i) {
-        m_pLines[i] = new QLabel(this);
-        m_pLines[i]->setGeometry(128, 18 + i * 34, 326, 30);
+        m_pLines[i] = AddLabel(PlaceOf(kPlaces, IDC_ERRCLEW1 + i), QString(), lineFont);
         m_pLines[i]->setWordWrap(true);
-        m_pLines[i]->setFont(ui::MakeFont(QStringLiteral("微软雅黑"), 10));
-        m_pLines[i]->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
     }
     m_pOk = new QPushButton(QStringLiteral("确定"), this);
-    m_pOk->setGeometry(248, 196, 96, 32);
+    m_pOk->setGeometry(PlaceOf(kPlaces, IDOK_));
     m_pOk->setDefault(true);
     m_pGoOn = new QPushButton(this);
-    m_pGoOn->setGeometry(356, 196, 96, 32);
+    m_pGoOn->setGeometry(PlaceOf(kPlaces, IDC_ERROR_JUMP));
 
     setWindowTitle(ReadUiText("FrmError", "DlgError"));
     m_pOk->setText(ReadUiText("FrmError", "IDOK"));
@@ -48,7 +51,7 @@ CLinkErrorDlg::CLinkErrorDlg(QWidget* parent)
 
     connect(m_pOk, &QPushButton::clicked, this, [this] {
         m_bGoOn = 0;
-        accept();
+        done(ui::IDOK);
     });
     connect(m_pGoOn, &QPushButton::clicked, this, &CLinkErrorDlg::OnGoOn);
 }
@@ -57,10 +60,5 @@ CLinkErrorDlg::~CLinkErrorDlg() = default;
 
 void CLinkErrorDlg::OnGoOn() {
     m_bGoOn = 1;
-    accept();
-}
-
-void CLinkErrorDlg::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.fillRect(rect(), ui::ToQColor(kBack));
+    done(ui::IDOK);
 }

@@ -4,10 +4,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QScreen>
 
-#include "controls/DialogHelpers.h"
 #include "core/ConfApp.h"
 #include "core/Password.h"
 #include "core/UiText.h"
@@ -16,32 +14,41 @@
 #include "platform/ui/ProcessExit.h"
 #include "platform/ui/SysColor.h"
 
+namespace {
+constexpr ControlPlace kPlaces[] = {
+    {CLoginDlg::IDC_PROMPT, 166, 180, 320, 45},
+    {CLoginDlg::IDC_PASSWORD, 166, 220, 320, 45},
+    {CLoginDlg::IDC_LOGIN, 196, 308, 110, 40},
+    {CLoginDlg::IDC_EXIT, 350, 308, 110, 40},
+};
+} // namespace
+
 CLoginDlg::CLoginDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowStaysOnTopHint),
+    : CSkinnedDialog(parent, DialogFlags() | Qt::WindowMinimizeButtonHint | Qt::WindowStaysOnTopHint),
       m_btnLogin(this), m_btnExit(this) {
     setFixedSize(654, 435);
+    // The picture shows its top-left 654 x 435; without it, the button face.
+    SetSkinFile(theApp.AppPath(QStringLiteral("/System/photo/LumarBmp.bmp")),
+                ui::SysColor(ui::COLOR_BTNFACE));
 
-    m_pPrompt = new QLabel(QStringLiteral("请输入密码："), this);
-    m_pPrompt->setAlignment(Qt::AlignCenter);
-    m_pPrompt->setGeometry(166, 180, 320, 45);
-    m_pPrompt->setFont(ui::MakeFont(QStringLiteral("黑体"), 15));
-    m_pPrompt->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    m_pPrompt = AddLabel(PlaceOf(kPlaces, IDC_PROMPT), QStringLiteral("请输入密码："),
+                         ui::MakeFont(QStringLiteral("黑体"), 15), Qt::black, Qt::AlignCenter);
 
     m_pPassword = new QLineEdit(this);
     m_pPassword->setObjectName(QStringLiteral("password"));
     m_pPassword->setEchoMode(QLineEdit::Password);
     m_pPassword->setMaxLength(50);
-    m_pPassword->setGeometry(166, 220, 320, 45);
+    m_pPassword->setGeometry(PlaceOf(kPlaces, IDC_PASSWORD));
     m_pPassword->setFont(ui::MakeFont(QStringLiteral("黑体"), 25));
-    const QColor face = ui::SysColor(ui::COLOR_BTNFACE);
-    m_pPassword->setStyleSheet(
-        QStringLiteral("QLineEdit { color: black; background: %1; }").arg(face.name()));
+    // Black on the button face.
+    QPalette pal = m_pPassword->palette();
+    pal.setColor(QPalette::Base, ui::SysColor(ui::COLOR_BTNFACE));
+    pal.setColor(QPalette::Text, Qt::black);
+    m_pPassword->setPalette(pal);
     m_pPrompt->setBuddy(m_pPassword);
 
-    m_btnLogin.setGeometry(196, 308, 110, 40);
-    m_btnExit.setGeometry(350, 308, 110, 40);
+    m_btnLogin.setGeometry(PlaceOf(kPlaces, IDC_LOGIN));
+    m_btnExit.setGeometry(PlaceOf(kPlaces, IDC_EXIT));
 
     // Texts, in the order the dialog reads them.
     m_strBtnOk = ReadUiText("FrmPass", "BtnOK");
@@ -63,7 +70,6 @@ CLoginDlg::CLoginDlg(QWidget* parent)
     }
     connect(&m_btnLogin, &QAbstractButton::clicked, this, &CLoginDlg::OnLogin);
     connect(&m_btnExit, &QAbstractButton::clicked, this, &CLoginDlg::OnExit);
-    FilterDialogKeys(this);
     m_pPassword->setFocus();
 }
 
@@ -92,7 +98,7 @@ void CLoginDlg::OnLogin() {
     }
     if (check == password::Check::RightPlain)
         m_sysSet.StorePassword(m_strPassword); // an older database: keep only the hash from now on
-    accept();
+    done(ui::IDOK);
 }
 
 void CLoginDlg::OnExit() {
@@ -103,16 +109,4 @@ void CLoginDlg::OnExit() {
 void CLoginDlg::closeEvent(QCloseEvent* event) {
     event->ignore();
     OnExit();
-}
-
-void CLoginDlg::paintEvent(QPaintEvent*) {
-    if (m_bFirstPaint) {
-        m_bmpBack.load(theApp.m_strAppDir + QStringLiteral("/System/photo/LumarBmp.bmp"));
-        m_bFirstPaint = 0;
-    }
-    QPainter p(this);
-    if (m_bmpBack.isNull())
-        p.fillRect(rect(), ui::SysColor(ui::COLOR_BTNFACE));
-    else
-        p.drawImage(QPoint(0, 0), m_bmpBack, QRect(0, 0, 1024, 741));
 }

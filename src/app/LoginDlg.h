@@ -1,17 +1,15 @@
 #pragma once
 // The login: the operator's password before anything else happens. It ends normally
-// only with a correct password (Accepted); its exit button and close command end the
+// only with a correct password (ui::IDOK); its exit button and close command end the
 // process.
-#include <QDialog>
-#include <QImage>
-
 #include "controls/RoundButton.h"
+#include "controls/SkinnedDialog.h"
 #include "core/SysBasicSet.h"
 
 class QLabel;
 class QLineEdit;
 
-class CLoginDlg : public QDialog {
+class CLoginDlg : public CSkinnedDialog {
     Q_OBJECT
 public:
     enum { IDC_PROMPT = 1377, IDC_PASSWORD = 1002, IDC_LOGIN = 1000, IDC_EXIT = 1001 };
@@ -32,11 +30,6 @@ public:
     QLineEdit* m_pPassword = nullptr;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-
-private:
-    QImage m_bmpBack;
-    int m_bFirstPaint = 1;
 };

@@ -4,7 +4,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 
@@ -69,19 +68,22 @@ std::vector<CMainDlg::Module> ModuleTable() {
 } // namespace
 
 CMainDlg::CMainDlg(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : CSkinnedDialog(parent,
+                     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+                     DialogKeys::Default),
       m_connectDlg(this), m_btnLineCheck(this), m_btnPreMeeting(this), m_btnHoldMeeting(this),
       m_btnPostMeeting(this), m_btnSettings(this), m_btnExit(this), m_btnHelp(this), m_link(this),
       m_property(CConfApp::InstanceName()), m_modules(ModuleTable()) {
     theApp.m_pMainWnd = this;
     setWindowTitle(QStringLiteral("电脑会议管理系统"));
-    for (int i = 0; i < 7; ++i) {
-        m_pLabels[i] = new QLabel(this);
-        m_pLabels[i]->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        m_pLabels[i]->setFont(ui::MakeFont(QStringLiteral("Arial"), 15));
-        m_pLabels[i]->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
-    }
+    // The picture named by the Manage row, only as a plain name inside System/photo; it
+    // is read on the first paint, never again.
+    SetSkinFile(text::PathInFolder(theApp.AppPath(QStringLiteral("/System/photo")), theApp.m_strMainBitmap),
+                QColor(0xEE, 0xF2, 0xF8));
+    const QFont labelFont = ui::MakeFont(QStringLiteral("Arial"), 15);
+    for (int i = 0; i < 7; ++i)
+        m_pLabels[i] = AddLabel(QRect(), QString(), labelFont, Qt::black, Qt::AlignHCenter | Qt::AlignTop);
     connect(&m_btnLineCheck, &QAbstractButton::clicked, this, &CMainDlg::OnLineCheck);
     connect(&m_btnPreMeeting, &QAbstractButton::clicked, this, &CMainDlg::OnPreMeeting);
     connect(&m_btnHoldMeeting, &QAbstractButton::clicked, this, &CMainDlg::OnHoldMeeting);
@@ -135,7 +137,7 @@ int CMainDlg::DoModal() {
     return result;
 }
 
-void CMainDlg::OnInitDialog() {
+void CMainDlg::SetUpWindow() {
     // 2. Hidden at (0, 0) until the link shows it.
     move(0, 0);
     setFixedSize(1024, 741);
@@ -168,6 +170,11 @@ void CMainDlg::OnInitDialog() {
         b->SetText(m_pLabels[i]->text());
         m_pLabels[i]->setGeometry(place.x - 44, place.y + kButtonSize + 8, kButtonSize + 88, 30);
     }
+}
+
+void CMainDlg::OnInitDialog() {
+    SetUpWindow();
+
     // 5. The secondary screen: hidden, its text panel the one shown later.
     CScreenDlg* screen = CScreenDlg::CreateScreenWindow();
     screen->hide();
@@ -188,7 +195,7 @@ void CMainDlg::OnInitDialog() {
     // 8. Login: anything but a correct password ends the process.
     {
         CLoginDlg login;
-        if (login.exec() != QDialog::Accepted) {
+        if (login.exec() != ui::IDOK) {
             ui::ExitProcess(0);
             return;
         }
@@ -261,16 +268,17 @@ void CMainDlg::EnableModuleButton(int button, bool enable) {
     CHoverButton* b = Button(button);
     QLabel* label = Label(button);
     b->setEnabled(enable);
+    QPalette pal = label->palette();
+    // A module this build does not have stays visible, dimmed, but cannot be used.
+    pal.setColor(QPalette::WindowText, enable ? QColor(Qt::black) : QColor(0x70, 0x70, 0x70));
+    label->setPalette(pal);
     if (enable) {
         b->setGraphicsEffect(nullptr);
-        label->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
         return;
     }
-    // A module this build does not have stays visible, dimmed, but cannot be used.
     auto* dim = new QGraphicsOpacityEffect(b);
     dim->setOpacity(0.35);
     b->setGraphicsEffect(dim);
-    label->setStyleSheet(QStringLiteral("color: #707070; background: transparent;"));
 }
 
 void CMainDlg::SetModuleRunner(int button, ModuleRunner run) {
@@ -322,20 +330,4 @@ void CMainDlg::OnExit() {
     if (ui::MessageBox(this, m_strMsgExit, m_strMsgCaption, ui::MB_YESNO | ui::MB_ICONINFORMATION) ==
         ui::IDYES)
         ui::ExitProcess(0);
-}
-
-void CMainDlg::paintEvent(QPaintEvent*) {
-    if (m_bFirstPaint) {
-        // The picture named by the Manage row, only as a plain name inside System/photo.
-        const QString path =
-            text::PathInFolder(theApp.m_strAppDir + QStringLiteral("/System/photo"), theApp.m_strMainBitmap);
-        if (!path.isEmpty())
-            m_bmpBack.load(path);
-        m_bFirstPaint = 0;
-    }
-    QPainter p(this);
-    if (m_bmpBack.isNull())
-        p.fillRect(rect(), QColor(0xEE, 0xF2, 0xF8));
-    else
-        p.drawImage(QPoint(0, 0), m_bmpBack, QRect(0, 0, 1024, 741));
 }

@@ -10,14 +10,13 @@
 // module not in this build has no runner, and its button stays dimmed and disabled.
 // Results follow one convention: ui::IDOK and ui::IDCANCEL; QDialog::Rejected (0), the
 // toolkit's result of a dialog closed some other way, counts as ui::IDCANCEL.
-#include <QDialog>
-#include <QImage>
 #include <QPointer>
 #include <functional>
 #include <vector>
 
 #include "app/ConnectDlg.h"
 #include "controls/HoverButton.h"
+#include "controls/SkinnedDialog.h"
 #include "core/SysBasicSet.h"
 #include "link/ConferenceLink.h"
 #include "link/LinkHost.h"
@@ -26,7 +25,7 @@
 class QLabel;
 class CLineCheckDlg;
 
-class CMainDlg : public QDialog, public ILinkHost {
+class CMainDlg : public CSkinnedDialog, public ILinkHost {
     Q_OBJECT
 public:
     enum {
@@ -47,6 +46,8 @@ public:
     // ends; the window itself stays hidden until the link shows it.
     int DoModal();
     void OnInitDialog();
+    // The first steps of OnInitDialog: hidden at (0, 0), texts, the seven buttons.
+    void SetUpWindow();
 
     void OnLineCheck();
     void OnPreMeeting();
@@ -103,12 +104,7 @@ public:
     CHoverButton* Button(int id);
     QLabel* Label(int id);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void EnableModuleButton(int button, bool enable);
     std::vector<Module> m_modules;
-    QImage m_bmpBack;
-    int m_bFirstPaint = 1;
 };

@@ -2,7 +2,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/LogFont.h"
@@ -24,11 +26,27 @@ QColor CHeaderCtrlCl::GradientColor(int row) const {
                   std::clamp(m_nBlue - sub, 0, 255));
 }
 
+namespace {
+// The height of one line of the text as it is drawn, fallback fonts included: a CJK
+// heading in a Latin font takes its glyphs from a CJK font with a taller line.
+int DrawnLineHeight(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? int(std::ceil(line.height())) : 0;
+}
+} // namespace
+
 int CHeaderCtrlCl::BaseHeight() const {
-    // At least as tall as the headings drawn in it: a CJK heading font is taller than
-    // the Latin one the window system measured, and would be cut otherwise.
-    const QFontMetrics heading(ui::MakeLogFont(QStringLiteral("Arial"), m_nFontHeight, m_nFontWidth));
-    return std::max(fontMetrics().height(), heading.height()) + 6;
+    // At least as tall as the headings drawn in it (CJK ones by their own line height),
+    // so that they are not cut at the bottom.
+    const QFont headingFont = ui::MakeLogFont(QStringLiteral("Arial"), m_nFontHeight, m_nFontWidth);
+    int line =
+        std::max(QFontMetrics(headingFont).height(), DrawnLineHeight(headingFont, QStringLiteral("单元号")));
+    for (const QString& heading : m_headings)
+        line = std::max(line, DrawnLineHeight(headingFont, heading));
+    return std::max(fontMetrics().height(), line) + 6;
 }
 
 QSize CHeaderCtrlCl::sizeHint() const {
@@ -73,7 +91,9 @@ void CHeaderCtrlCl::paintEvent(QPaintEvent*) {
         PaintGradient(p, x + 1, x + w, 0, h);
 
         const QChar a = logical < m_strAlign.size() ? m_strAlign.at(logical) : QChar(u'1');
-        QRect tr(x, (h - fm.height()) / 2, w, fm.height());
+        const QString heading = logical < m_headings.size() ? m_headings.at(logical) : QString();
+        const int line = std::max(fm.height(), DrawnLineHeight(font, heading));
+        QRect tr(x, (h - line) / 2, w, line);
         int align = Qt::AlignHCenter;
         if (a == u'0') {
             tr.setLeft(tr.left() + 3);
@@ -82,7 +102,6 @@ void CHeaderCtrlCl::paintEvent(QPaintEvent*) {
             tr.setRight(tr.right() - 3);
             align = Qt::AlignRight;
         }
-        const QString heading = logical < m_headings.size() ? m_headings.at(logical) : QString();
         p.save();
         p.setClipRect(QRect(x, 0, w, h));
         p.drawText(tr, align | Qt::AlignTop | Qt::TextSingleLine, heading);

@@ -12,28 +12,47 @@ Qt::WindowFlags CSkinnedDialog::DialogFlags() {
     return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 }
 
-CSkinnedDialog::CSkinnedDialog(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {
-    FilterDialogKeys(this);
+CSkinnedDialog::CSkinnedDialog(QWidget* parent, Qt::WindowFlags flags, DialogKeys keys)
+    : QDialog(parent, flags) {
+    if (keys == DialogKeys::Swallowed)
+        FilterDialogKeys(this);
 }
 
 CSkinnedDialog::~CSkinnedDialog() = default;
 
 void CSkinnedDialog::SetSkinPicture(int id, const QColor& fill) {
-    m_skin = LoadResImage(id);
+    m_nSkinId = id;
+    m_strSkinFile.clear();
+    m_skin = QImage();
+    m_bFirstPaint = true;
     m_fill = fill;
     update();
 }
 
 void CSkinnedDialog::SetSkinFile(const QString& path, const QColor& fill) {
-    m_skin = path.isEmpty() ? QImage() : QImage(path);
+    m_nSkinId = 0;
+    m_strSkinFile = path;
+    m_skin = QImage();
+    m_bFirstPaint = !path.isEmpty();
     m_fill = fill;
     update();
 }
 
 void CSkinnedDialog::SetSkinFill(const QColor& fill) {
+    m_nSkinId = 0;
+    m_strSkinFile.clear();
     m_skin = QImage();
+    m_bFirstPaint = false;
     m_fill = fill;
     update();
+}
+
+const QImage& CSkinnedDialog::Skin() const {
+    if (m_bFirstPaint) {
+        m_bFirstPaint = false;
+        m_skin = m_nSkinId > 0 ? LoadResImage(m_nSkinId) : QImage(m_strSkinFile);
+    }
+    return m_skin;
 }
 
 QLabel* CSkinnedDialog::AddLabel(const QRect& rect, const QString& text, const QFont& font,
@@ -57,8 +76,9 @@ void CSkinnedDialog::reject() {
 void CSkinnedDialog::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QRect own = rect();
-    if (m_skin.isNull() || m_skin.width() < own.width() || m_skin.height() < own.height())
+    const QImage& skin = Skin();
+    if (skin.isNull() || skin.width() < own.width() || skin.height() < own.height())
         p.fillRect(own, m_fill);
-    if (!m_skin.isNull())
-        p.drawImage(QPoint(0, 0), m_skin, own.intersected(m_skin.rect()));
+    if (!skin.isNull())
+        p.drawImage(QPoint(0, 0), skin, own.intersected(skin.rect()));
 }

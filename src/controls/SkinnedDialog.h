@@ -10,8 +10,9 @@
 //         }
 //     };
 //
-// - The skin (a picture by resource id, or a file) is decoded once per process and
-//   drawn from the top-left corner, clipped to the dialog's own rectangle; where it is
+// - The skin (a picture by resource id, or a file) is decoded on the first paint (a
+//   picture by id once per process, shared by every dialog that shows it) and drawn
+//   from the top-left corner, clipped to the dialog's own rectangle; where it is
 //   missing or smaller than the dialog, the fill colour shows.
 // - Enter and Escape are swallowed anywhere in the dialog (FilterDialogKeys).
 // - AddLabel makes a static text drawn transparent on the skin.
@@ -33,16 +34,22 @@ public:
     // A page: a child window inside its module dialog.
     static Qt::WindowFlags PageFlags() { return Qt::Widget; }
 
-    explicit CSkinnedDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = DialogFlags());
+    // Enter and Escape: swallowed (every skinned dialog and page), or left to the
+    // toolkit (the main window, whose Escape ends the program).
+    enum class DialogKeys { Swallowed, Default };
+
+    explicit CSkinnedDialog(QWidget* parent = nullptr, Qt::WindowFlags flags = DialogFlags(),
+                            DialogKeys keys = DialogKeys::Swallowed);
     ~CSkinnedDialog() override;
 
     // The skin: a picture of System/res by id, or a file (a full path; an empty or
     // missing file leaves only the fill). The fill colour is painted wherever the
-    // picture does not reach.
+    // picture does not reach. The picture is read when it is first needed.
     void SetSkinPicture(int id, const QColor& fill);
     void SetSkinFile(const QString& path, const QColor& fill);
     void SetSkinFill(const QColor& fill);
-    const QImage& Skin() const { return m_skin; }
+    // The skin picture (read now if it was not yet); null when there is none.
+    const QImage& Skin() const;
     QColor SkinFill() const { return m_fill; }
 
     // A static text on the skin: transparent background, the given font and colour.
@@ -55,7 +62,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_skin;
+    // What the skin is read from, until the first paint reads it.
+    int m_nSkinId = 0;
+    QString m_strSkinFile;
+    mutable bool m_bFirstPaint = false;
+    mutable QImage m_skin;
     QColor m_fill = QColor(0xEB, 0xE9, 0xEE);
 };
 

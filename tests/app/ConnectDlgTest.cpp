@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,6 +27,9 @@ TEST(ConnectDlg, ProgressRunsInStepsOfTenAndWraps) {
         seen << dlg.m_pProgress->value();
     }
     EXPECT_EQ(seen, (QList<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 0, 10}));
+    ASSERT_FALSE(dlg.Skin().isNull());
+    QDir().mkpath(QStringLiteral("review"));
+    dlg.grab().save(QStringLiteral("review/connect.png"));
 }
 
 TEST(ConnectDlg, LinkReadyStopsTheWatch) {

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -50,6 +51,12 @@ TEST(LoginDlg, LayoutAndTexts) {
     EXPECT_EQ(dlg.m_btnExit.GetText(), ReadUiText("FrmPass", "BtnExit"));
     EXPECT_TRUE(dlg.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(dlg.m_pPassword->echoMode(), QLineEdit::Password);
+    // The picture from System/photo shows behind the controls.
+    ASSERT_FALSE(dlg.Skin().isNull());
+    const QImage shown = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(10, 10), dlg.Skin().convertToFormat(QImage::Format_RGB32).pixel(10, 10));
+    QDir().mkpath(QStringLiteral("review"));
+    shown.save(QStringLiteral("review/login.png"));
 }
 
 TEST(LoginDlg, EmptyStoredPasswordLogsInWithAnEmptyField) {
@@ -58,7 +65,7 @@ TEST(LoginDlg, EmptyStoredPasswordLogsInWithAnEmptyField) {
     CLoginDlg dlg;
     dlg.show();
     QTest::mouseClick(&dlg.m_btnLogin, Qt::LeftButton);
-    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.result(), ui::IDOK);
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -81,7 +88,7 @@ TEST(LoginDlg, WrongPasswordsAreRefusedAndTheFieldEmptied) {
     EXPECT_EQ(boxes.Boxes()[0].flags, unsigned(ui::MB_OK | ui::MB_ICONINFORMATION));
     Type(dlg, "Sesam1");
     QTest::mouseClick(&dlg.m_btnLogin, Qt::LeftButton);
-    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.result(), ui::IDOK);
     EXPECT_EQ(boxes.Count(), 4);
 }
 
@@ -94,7 +101,7 @@ TEST(LoginDlg, PlainStoredPasswordIsUpgradedToItsHash) {
         dlg.show();
         Type(dlg, "739048");
         QTest::mouseClick(&dlg.m_btnLogin, Qt::LeftButton);
-        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.result(), ui::IDOK);
     }
     const QString stored = StoredPassword();
     EXPECT_TRUE(password::IsHashed(stored));
@@ -103,7 +110,7 @@ TEST(LoginDlg, PlainStoredPasswordIsUpgradedToItsHash) {
     again.show();
     Type(again, "739048");
     QTest::mouseClick(&again.m_btnLogin, Qt::LeftButton);
-    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(again.result(), ui::IDOK);
     EXPECT_EQ(boxes.Count(), 0);
 }
 
