@@ -1,6 +1,7 @@
 #include "core/EmployeesSet.h"
 
 #include "core/DbConnection.h"
+#include "core/DbTransaction.h"
 
 namespace {
 
@@ -111,14 +112,12 @@ int CEmployeesSet::DeleteAll() {
 int CEmployeesSet::UpdateSigns(const QStringList& signs) {
     CDbConnection conn;
     conn.Open(m_strDbPath);
-    int ok = conn.BeginTrans();
-    for (int n = 1; ok && n <= signs.size(); ++n)
-        ok = conn.Execute(QStringLiteral("update Employees set sign = ? where CellNo = ?"),
-                          {Value(signs[n - 1]), QString::number(n)});
-    if (ok)
-        ok = conn.CommitTrans();
-    else
-        conn.RollbackTrans();
-    conn.Close();
-    return ok;
+    CDbTransaction trans(conn);
+    if (!trans.IsActive())
+        return 0;
+    for (int n = 1; n <= signs.size(); ++n)
+        if (!conn.Execute(QStringLiteral("update Employees set sign = ? where CellNo = ?"),
+                          {Value(signs[n - 1]), QString::number(n)}))
+            return 0;
+    return trans.Commit();
 }

@@ -1,6 +1,7 @@
 #include "core/SignInSet.h"
 
 #include "core/DbConnection.h"
+#include "core/DbTransaction.h"
 
 CSignInSet::CSignInSet() = default;
 CSignInSet::~CSignInSet() = default;
@@ -16,16 +17,14 @@ int CSignInSet::DeleteAll() {
 int CSignInSet::InsertRows(const QStringList& signs) {
     CDbConnection conn;
     conn.Open(m_strDbPath);
-    int ok = conn.BeginTrans();
-    for (int n = 1; ok && n <= signs.size(); ++n) {
+    CDbTransaction trans(conn);
+    if (!trans.IsActive())
+        return 0;
+    for (int n = 1; n <= signs.size(); ++n) {
         const QString& sign = signs[n - 1];
-        ok = conn.Execute(QStringLiteral("insert into SignIn (CellNo, sign) values (?, ?)"),
-                          {QString::number(n), sign.isNull() ? QStringLiteral("") : sign});
+        if (!conn.Execute(QStringLiteral("insert into SignIn (CellNo, sign) values (?, ?)"),
+                          {QString::number(n), sign.isNull() ? QStringLiteral("") : sign}))
+            return 0;
     }
-    if (ok)
-        ok = conn.CommitTrans();
-    else
-        conn.RollbackTrans();
-    conn.Close();
-    return ok;
+    return trans.Commit();
 }

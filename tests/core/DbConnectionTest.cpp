@@ -3,6 +3,7 @@
 
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
+#include "core/DbTransaction.h"
 #include "support/TestSupport.h"
 
 using testsupport::MessageBoxRecorder;
@@ -88,6 +89,46 @@ TEST(DbConnection, TransactionKeepsAllOrNothing) {
         ASSERT_EQ(conn.Execute("insert into Mottag (MeeName) values (?)", {QString::number(i)}), 1);
     ASSERT_EQ(conn.CommitTrans(), 1);
     EXPECT_EQ(conn.Query("select count(*) as n from Mottag").Text("n"), "250");
+}
+
+// The guard: a scope left without Commit rolls back (also by an early return), a
+// commit keeps the rows, and a guard on a connection that cannot open does nothing.
+TEST(DbTransaction, RollsBackOnEveryWayOutButCommit) {
+    ProgramDir pd;
+    MessageBoxRecorder boxes;
+    CDbConnection conn;
+    conn.Open("/System/SystemData.mdb");
+    const auto count = [&] { return conn.Query("select count(*) as n from Mottag").Text("n"); };
+    const auto insertUntil = [&](int failAt) {
+        CDbTransaction trans(conn);
+        if (!trans.IsActive())
+            return 0;
+        for (int i = 0; i < 10; ++i)
+            if (i == failAt || !conn.Execute("insert into Mottag (MeeName) values (?)", {QString::number(i)}))
+                return 0;
+        return trans.Commit();
+    };
+    EXPECT_EQ(insertUntil(7), 0);
+    EXPECT_EQ(count(), "0");
+    EXPECT_EQ(insertUntil(-1), 1);
+    EXPECT_EQ(count(), "10");
+    {
+        CDbTransaction trans(conn);
+        ASSERT_TRUE(trans.IsActive());
+        ASSERT_EQ(conn.Execute("delete from Mottag"), 1);
+        trans.Rollback();
+        EXPECT_FALSE(trans.IsActive());
+        EXPECT_EQ(trans.Commit(), 0);
+    }
+    EXPECT_EQ(count(), "10");
+    EXPECT_EQ(boxes.Count(), 0);
+
+    CDbConnection missing;
+    missing.Open("/Data/none.mdb");
+    CDbTransaction none(missing);
+    EXPECT_FALSE(none.IsActive());
+    EXPECT_EQ(none.Commit(), 0);
+    EXPECT_EQ(boxes.Count(), 1); // the failed open, once
 }
 
 } // namespace
