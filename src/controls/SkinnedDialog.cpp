@@ -14,6 +14,9 @@ Qt::WindowFlags CSkinnedDialog::DialogFlags() {
 
 CSkinnedDialog::CSkinnedDialog(QWidget* parent, Qt::WindowFlags flags, DialogKeys keys)
     : QDialog(parent, flags) {
+    // QDialog turns "no window type" into a dialog window; a page stays a child.
+    if ((flags & Qt::WindowType_Mask) == Qt::Widget)
+        setWindowFlags(flags);
     if (keys == DialogKeys::Swallowed)
         FilterDialogKeys(this);
 }
