@@ -117,10 +117,14 @@ TEST_F(SettingsDialog, PageButtonsOfMissingPagesDoNothing) {
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-TEST_F(SettingsDialog, AcceptedUnitCountLeavesTheBasicPageOnScreenWithoutSeatPages) {
-    for (const char* t : {"0", "1", "3"}) {
+// After a new unit count the seat pages come on screen where they exist; voting-only
+// systems (and a build without the seat editor) keep the basic page.
+TEST_F(SettingsDialog, AcceptedUnitCountShowsTheSeatPagesOnlyWhereTheyExist) {
+    const bool seatsBuilt = IsBuilt<CSeatCanvasDlg>() && IsBuilt<CSeatToolDlg>();
+    for (const char* t : {"0", "1", "2", "3"}) {
         SCOPED_TRACE(t);
         SystemType type{QString::fromLatin1(t)};
+        const bool seats = seatsBuilt && (t[0] == '0' || t[0] == '2');
         CSystemSetDlg dlg;
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
@@ -129,8 +133,8 @@ TEST_F(SettingsDialog, AcceptedUnitCountLeavesTheBasicPageOnScreenWithoutSeatPag
         Click(&dlg.m_basicPage.m_btnUnitOk);
         EXPECT_EQ(boxes.Texts(), QStringList({ReadUiText("Frmbasicset", "Set_OK")}));
         EXPECT_EQ(theApp.m_nUnitCount, 42);
-        EXPECT_EQ(dlg.CurrentPage(), D::PageBasic);
-        EXPECT_TRUE(dlg.m_basicPage.isVisible());
+        EXPECT_EQ(dlg.CurrentPage(), seats ? D::PageSeat : D::PageBasic);
+        EXPECT_EQ(dlg.m_basicPage.isVisible(), !seats);
         dlg.OnExit();
     }
 }
@@ -144,7 +148,9 @@ TEST_F(SettingsDialog, ExitAndCloseBoxEndWithIdokAndEnterOrEscapeDoNothing) {
         QTest::keyClick(&dlg, Qt::Key_Escape);
         QTest::keyClick(&dlg, Qt::Key_Return);
         QTest::keyClick(dlg.m_basicPage.Edit(CBasicSetDlg::IDC_UNIT_COUNT), Qt::Key_Escape);
+        QTest::keyClick(dlg.m_basicPage.Edit(CBasicSetDlg::IDC_UNIT_COUNT), Qt::Key_Enter);
         EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(dlg.m_basicPage.isVisible());
         Click(&dlg.m_btnExit);
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.result(), ui::IDOK);
@@ -163,6 +169,79 @@ TEST_F(SettingsDialog, ExitAndCloseBoxEndWithIdokAndEnterOrEscapeDoNothing) {
         EXPECT_EQ(dlg.exec(), ui::IDOK);
     }
     EXPECT_EQ(boxes.Count(), 0);
+}
+
+// The page switch of the three buttons. It needs the video page and the seat editor.
+TEST_F(SettingsDialog, PageSwitching) {
+    if (!IsBuilt<CVideoSetDlg>() || !IsBuilt<CSeatCanvasDlg>() || !IsBuilt<CSeatToolDlg>())
+        GTEST_SKIP() << "the video page or the seat editor is not in this build";
+    SystemType type{QStringLiteral("0")};
+    CSystemSetDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_EQ(dlg.m_hSeatCanvas.data(), &dlg.m_seatCanvas);
+    EXPECT_EQ(dlg.m_videoPage.geometry(), QRect(205, 40, 810, 672));
+    EXPECT_EQ(dlg.m_seatCanvas.geometry(), QRect(205, 40, 810, 550));
+    EXPECT_EQ(dlg.m_seatTool.geometry(), QRect(205, 590, 810, 106));
+    const struct {
+        CRoundButton* button;
+        D::Page page;
+        const char* status;
+    } steps[] = {
+        {&dlg.m_btnVideo, D::PageVideo, "MsgClew2"}, {&dlg.m_btnSeat, D::PageSeat, "MsgClew3"},
+        {&dlg.m_btnBasic, D::PageBasic, "MsgClew1"}, {&dlg.m_btnSeat, D::PageSeat, "MsgClew3"},
+        {&dlg.m_btnVideo, D::PageVideo, "MsgClew2"}, {&dlg.m_btnBasic, D::PageBasic, "MsgClew1"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.status);
+        Click(s.button);
+        EXPECT_EQ(dlg.CurrentPage(), s.page);
+        EXPECT_EQ(dlg.m_pStatus->text(), Text(s.status));
+        EXPECT_EQ(dlg.m_basicPage.isVisible(), s.page == D::PageBasic);
+        EXPECT_EQ(dlg.m_videoPage.isVisible(), s.page == D::PageVideo);
+        EXPECT_EQ(dlg.m_seatCanvas.isVisible(), s.page == D::PageSeat);
+        EXPECT_EQ(dlg.m_seatTool.isVisible(), s.page == D::PageSeat);
+        EXPECT_EQ(dlg.m_btnBasic.isEnabled(), s.page != D::PageBasic);
+        EXPECT_EQ(dlg.m_btnVideo.isEnabled(), s.page != D::PageVideo);
+        EXPECT_EQ(dlg.m_btnSeat.isEnabled(), s.page != D::PageSeat);
+        for (D::Page p : {D::PageBasic, D::PageVideo, D::PageSeat})
+            EXPECT_EQ(dlg.Indicator(p)->isVisible(), p == s.page);
+    }
+    // A new unit count brings the seat pages; the status line and indicator stay.
+    Type(dlg.m_basicPage.Edit(CBasicSetDlg::IDC_UNIT_COUNT), "12");
+    Click(&dlg.m_basicPage.m_btnUnitOk);
+    EXPECT_EQ(dlg.CurrentPage(), D::PageSeat);
+    EXPECT_TRUE(dlg.m_seatCanvas.isVisible());
+    EXPECT_FALSE(dlg.m_basicPage.isVisible());
+    EXPECT_EQ(dlg.m_pStatus->text(), Text("MsgClew1"));
+    EXPECT_TRUE(dlg.Indicator(D::PageBasic)->isVisible());
+}
+
+// While the seats are being moved, only the seat button works. It needs the seat editor.
+TEST_F(SettingsDialog, MoveModeRefusesTheOtherPagesAndTheExit) {
+    if (!IsBuilt<CSeatCanvasDlg>() || !IsBuilt<CSeatToolDlg>())
+        GTEST_SKIP() << "the seat editor is not in this build";
+    SystemType type{QStringLiteral("2")};
+    CSystemSetDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    Click(&dlg.m_btnSeat);
+    dlg.m_seatTool.m_bMoveMode = 1;
+    dlg.OnBasicPage();
+    dlg.OnVideoPage();
+    dlg.OnExit();
+    EXPECT_FALSE(dlg.close());
+    EXPECT_EQ(boxes.Count(), 4);
+    for (const auto& b : boxes.Boxes()) {
+        EXPECT_EQ(b.text, Text("MsgErrClew"));
+        EXPECT_EQ(b.caption, dlg.m_strMsgCaption);
+        EXPECT_EQ(b.flags, ui::MB_OK | ui::MB_ICONINFORMATION);
+    }
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.CurrentPage(), D::PageSeat);
+    dlg.m_seatTool.m_bMoveMode = 0;
+    dlg.OnExit();
+    EXPECT_EQ(dlg.result(), ui::IDOK);
 }
 
 TEST_F(SettingsDialog, ShownCentredOnThePrimaryScreen) {
