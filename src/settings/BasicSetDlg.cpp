@@ -165,6 +165,7 @@ void CBasicSetDlg::MakeControls() {
     m_pPreview->setFont(titleFont);
     m_pPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_pPreview->setWordWrap(true);
+    m_pPreview->setMargin(4);
     m_pPreview->setAutoFillBackground(true);
     m_pPreview->setText(QStringLiteral("表决开始，请按表决键!"));
 

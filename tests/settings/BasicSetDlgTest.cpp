@@ -18,6 +18,7 @@
 #include "core/Password.h"
 #include "core/UiText.h"
 #include "link/LoginDlg.h"
+#include "platform/text/TextNum.h"
 #include "screen/ScreenDlg.h"
 #include "settings/BasicSetDlg.h"
 #include "settings/SettingsSupport.h"
@@ -233,7 +234,7 @@ TEST_F(BasicPage, UnitCountAcceptedAndRefused) {
         Type(Edit(D::IDC_UNIT_COUNT), c.typed);
         Click(&page.m_btnUnitOk);
         if (c.accepted)
-            expected = QString::fromLatin1(c.typed).toInt();
+            expected = text::WToI(QString::fromLatin1(c.typed));
         ASSERT_EQ(boxes.Count(), 1) << c.typed;
         EXPECT_EQ(boxes.Texts()[0], Text(c.accepted ? "Set_OK" : "Setcell_Clew")) << c.typed;
         EXPECT_EQ(boxes.Boxes()[0].caption, Text("clew"));
@@ -294,7 +295,7 @@ TEST_F(BasicPage, ChairCountAgainstTheConfirmedUnitCount) {
             EXPECT_EQ(boxes.Texts()[0], Text(c.message)) << c.units << "/" << c.chairs;
         } else {
             EXPECT_EQ(boxes.Count(), 0) << c.units << "/" << c.chairs;
-            expected = QString::fromLatin1(c.chairs).toInt();
+            expected = text::WToI(QString::fromLatin1(c.chairs));
         }
         EXPECT_EQ(theApp.m_nChairCount, expected) << c.units << "/" << c.chairs;
         EXPECT_EQ(StoredRow().m_strcinnum, QString::number(expected)) << c.units << "/" << c.chairs;
