@@ -13,11 +13,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "app/LoginDlg.h"
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
 #include "core/Password.h"
 #include "core/UiText.h"
-#include "link/LoginDlg.h"
 #include "platform/text/TextNum.h"
 #include "screen/ScreenDlg.h"
 #include "settings/BasicSetDlg.h"
