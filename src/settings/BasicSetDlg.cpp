@@ -127,7 +127,7 @@ bool ReadScore(const QString& typed, int* score) {
 CBasicSetDlg::CBasicSetDlg(QWidget* parent)
     : CSkinnedDialog(parent, PageFlags()), m_btnScoresCancel(this), m_btnScoresOk(this),
       m_btnPassCancel(this), m_btnPassOk(this), m_btnScreen(this), m_btnPortOk(this), m_btnChairOk(this),
-      m_btnUnitOk(this), m_comboTextColor(this), m_comboBackColor(this) {
+      m_btnUnitOk(this), m_comboTextColor(this), m_comboBackColor(this), m_comboScreenSize(this) {
     setObjectName(QStringLiteral("CBasicSetDlg"));
     SetSkinFill(Qt::white);
     MakeControls();
@@ -169,14 +169,13 @@ void CBasicSetDlg::MakeControls() {
     m_pPreview->setAutoFillBackground(true);
     m_pPreview->setText(QStringLiteral("表决开始，请按表决键!"));
 
-    m_pComboScreenSize = new QComboBox(this);
-    m_pComboScreenSize->setObjectName(QStringLiteral("IDC_SCREEN_SIZE"));
-    m_pComboScreenSize->setGeometry(PlaceOf(kPlaces, IDC_SCREEN_SIZE));
+    m_comboScreenSize.setObjectName(QStringLiteral("IDC_SCREEN_SIZE"));
+    m_comboScreenSize.setGeometry(PlaceOf(kPlaces, IDC_SCREEN_SIZE));
     m_comboBackColor.setObjectName(QStringLiteral("IDC_BACK_COLOR"));
     m_comboBackColor.setGeometry(PlaceOf(kPlaces, IDC_BACK_COLOR));
     m_comboTextColor.setObjectName(QStringLiteral("IDC_TEXT_COLOR"));
     m_comboTextColor.setGeometry(PlaceOf(kPlaces, IDC_TEXT_COLOR));
-    Label(IDC_LABEL_SIZE)->setBuddy(m_pComboScreenSize);
+    Label(IDC_LABEL_SIZE)->setBuddy(&m_comboScreenSize);
     Label(IDC_LABEL_BACK)->setBuddy(&m_comboBackColor);
     Label(IDC_LABEL_TEXT)->setBuddy(&m_comboTextColor);
 
@@ -206,7 +205,7 @@ void CBasicSetDlg::MakeControls() {
     connect(&m_btnUnitOk, &QAbstractButton::clicked, this, &CBasicSetDlg::OnUnitCountOk);
     connect(&m_btnChairOk, &QAbstractButton::clicked, this, &CBasicSetDlg::OnChairCountOk);
     connect(&m_btnPortOk, &QAbstractButton::clicked, this, &CBasicSetDlg::OnPortRangeOk);
-    connect(m_pComboScreenSize, &QComboBox::activated, this, &CBasicSetDlg::OnScreenSize);
+    connect(&m_comboScreenSize, &QComboBox::activated, this, &CBasicSetDlg::OnScreenSize);
     connect(&m_comboBackColor, &QComboBox::activated, this, &CBasicSetDlg::OnBackColor);
     connect(&m_comboTextColor, &QComboBox::activated, this, &CBasicSetDlg::OnTextColor);
     connect(&m_btnScreen, &QAbstractButton::clicked, this, &CBasicSetDlg::OnScreenToggle);
@@ -276,9 +275,9 @@ void CBasicSetDlg::OnInitDialog() {
     m_bScreenOpen = false;
 
     // 3. The screen sizes.
-    m_pComboScreenSize->clear();
+    m_comboScreenSize.clear();
     for (const QString& s : kSizes)
-        m_pComboScreenSize->addItem(s);
+        m_comboScreenSize.addItem(s);
 
     // 4. The settings row.
     LoadValues();
@@ -312,8 +311,8 @@ void CBasicSetDlg::LoadValues() {
     for (int i = 0; i < 5; ++i)
         *ScoreMember(i) = scores[i];
 
-    m_nSizeIndex = m_pComboScreenSize->findText(size, Qt::MatchExactly);
-    m_pComboScreenSize->setCurrentIndex(m_nSizeIndex);
+    m_nSizeIndex = m_comboScreenSize.findText(size, Qt::MatchExactly);
+    m_comboScreenSize.setCurrentIndex(m_nSizeIndex);
 
     m_crScreenBack = ui::COLORREF(text::WToI(m_settings.m_strScrColor)) & 0xFFFFFF;
     m_comboBackColor.SelectColor(m_crScreenBack);
@@ -500,9 +499,9 @@ void CBasicSetDlg::OnPortRangeOk() {
 void CBasicSetDlg::OnScreenSize(int index) {
     if (index < 0)
         return;
-    const QString text = m_pComboScreenSize->itemText(index);
+    const QString text = m_comboScreenSize.itemText(index);
     if (!WriteSettings(QStringLiteral("ScrSize = ?"), {text})) {
-        m_pComboScreenSize->setCurrentIndex(m_nSizeIndex);
+        m_comboScreenSize.setCurrentIndex(m_nSizeIndex);
         return;
     }
     m_nSizeIndex = index;

@@ -12,6 +12,7 @@
 //     CBasicSetDlg page;
 //     page.Create(frame);              // child of the frame, texts and values loaded
 //     page.m_fnUnitCountChanged = ...; // the frame: show the seat pages after a new count
+#include <QComboBox>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -24,7 +25,6 @@
 #include "platform/ui/Color.h"
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -143,7 +143,7 @@ public:
         m_btnChairOk, m_btnUnitOk;
     QLabel* m_pPreview = nullptr;
     CColorCombo m_comboTextColor, m_comboBackColor;
-    QComboBox* m_pComboScreenSize = nullptr;
+    QComboBox m_comboScreenSize;
     QString m_strOldPass, m_strNewPass, m_strConfirmPass;
     int m_nScore1 = 0, m_nScore2 = 0, m_nScore3 = 0, m_nScore4 = 0, m_nScore5 = 0;
     QString m_strUnitCount, m_strVoteOnlyCount, m_strComLow, m_strComHigh;

@@ -95,8 +95,8 @@ TEST_F(BasicPage, TextsFromTheLanguageFileAndTheTemplate) {
     EXPECT_EQ(page.m_btnUnitOk.m_crDisabled, 0x0101D8u);
     EXPECT_EQ(page.m_btnUnitOk.FontObject()->pixelSize(), 15); // 11 pt at 96 dpi
     QStringList sizes;
-    for (int i = 0; i < page.m_pComboScreenSize->count(); ++i)
-        sizes << page.m_pComboScreenSize->itemText(i);
+    for (int i = 0; i < page.m_comboScreenSize.count(); ++i)
+        sizes << page.m_comboScreenSize.itemText(i);
     EXPECT_EQ(sizes, QStringList({"1024*768", "1280*720", "1366*768", "1920*1080"}));
     EXPECT_EQ(page.m_nScreenX, 1280); // the primary screen's width
 }
@@ -125,7 +125,7 @@ TEST_F(BasicPage, LoadsTheDeliveredRow) {
     EXPECT_EQ(Edit(D::IDC_CHAIR_COUNT)->text(), "1");
     EXPECT_EQ(Edit(D::IDC_COM_LOW)->text(), "1");
     EXPECT_EQ(Edit(D::IDC_COM_HIGH)->text(), "8");
-    EXPECT_EQ(page.m_pComboScreenSize->currentText(), "1024*768");
+    EXPECT_EQ(page.m_comboScreenSize.currentText(), "1024*768");
     EXPECT_EQ(page.m_strScreenWidth, "1024");
     EXPECT_EQ(page.m_strScreenHeight, "768");
     EXPECT_EQ(page.m_crScreenBack, 0u);
@@ -151,7 +151,7 @@ TEST(BasicPageLoad, StoredValuesOutsideTheListsAndAMissingSize) {
     StoreColumn("mark", "10:20:");
     CBasicSetDlg page;
     page.Create(nullptr);
-    EXPECT_EQ(page.m_pComboScreenSize->currentText(), "1024*768");
+    EXPECT_EQ(page.m_comboScreenSize.currentText(), "1024*768");
     EXPECT_EQ(page.m_strScreenWidth, "1024");
     EXPECT_EQ(page.m_crScreenBack, 0xFF0000u);
     EXPECT_EQ(page.m_comboBackColor.GetSelectedColor(), 0xFF0000u);
@@ -165,7 +165,7 @@ TEST(BasicPageLoad, StoredValuesOutsideTheListsAndAMissingSize) {
     // A size that is not in the list selects nothing and stands for the default size.
     StoreColumn("ScrSize", "800x600");
     page.LoadValues();
-    EXPECT_EQ(page.m_pComboScreenSize->currentIndex(), -1);
+    EXPECT_EQ(page.m_comboScreenSize.currentIndex(), -1);
     EXPECT_EQ(page.m_strScreenWidth, "1024");
     EXPECT_EQ(page.m_strScreenHeight, "768");
 }
@@ -339,7 +339,7 @@ TEST_F(BasicPage, PortRange) {
 // ---- Secondary screen --------------------------------------------------------------------
 
 TEST_F(BasicPage, ScreenSizeMovesTheHiddenScreenAndTheToggleShowsItThere) {
-    Choose(page.m_pComboScreenSize, 3); // 1920*1080
+    Choose(&page.m_comboScreenSize, 3); // 1920*1080
     EXPECT_EQ(StoredRow().m_strScrSize, "1920*1080");
     EXPECT_FALSE(screen->isVisible());
     EXPECT_EQ(screen->geometry(), QRect(1280, 0, 1920, 1080));
@@ -355,7 +355,7 @@ TEST_F(BasicPage, ScreenSizeMovesTheHiddenScreenAndTheToggleShowsItThere) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
     EXPECT_EQ(screen->screen()->geometry(), QRect(1280, 0, 1920, 1080)); // on the second monitor
 
-    Choose(page.m_pComboScreenSize, 1); // 1280*720, while shown
+    Choose(&page.m_comboScreenSize, 1); // 1280*720, while shown
     EXPECT_EQ(screen->geometry(), QRect(1280, 0, 1280, 720));
     EXPECT_TRUE(screen->isVisible());
 
@@ -369,8 +369,8 @@ TEST_F(BasicPage, ScreenSizeThatCannotBeStoredKeepsTheScreenAndTheList) {
     screen->PlaceOnSecondMonitor(1024, 768);
     CDbConnection holder;
     holder.Open("/System/SystemData.mdb");
-    Choose(page.m_pComboScreenSize, 3);
-    EXPECT_EQ(page.m_pComboScreenSize->currentText(), "1024*768");
+    Choose(&page.m_comboScreenSize, 3);
+    EXPECT_EQ(page.m_comboScreenSize.currentText(), "1024*768");
     EXPECT_EQ(screen->geometry().size(), QSize(1024, 768));
     EXPECT_EQ(page.m_strScreenWidth, "1024");
     holder.Close();
@@ -613,7 +613,7 @@ TEST_F(BasicPage, EveryControlIsNamedByItsCaptionOrLabel) {
         {Edit(D::IDC_CONFIRM_PASS), D::IDC_LABEL_CONFIRMPASS},
         {Edit(D::IDC_SCORE1), D::IDC_LABEL_KEY1},
         {Edit(D::IDC_SCORE5), D::IDC_LABEL_KEY5},
-        {page.m_pComboScreenSize, D::IDC_LABEL_SIZE},
+        {&page.m_comboScreenSize, D::IDC_LABEL_SIZE},
         {&page.m_comboBackColor, D::IDC_LABEL_BACK},
         {&page.m_comboTextColor, D::IDC_LABEL_TEXT},
     };
