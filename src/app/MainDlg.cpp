@@ -20,6 +20,7 @@
 #include "platform/ui/ProcessExit.h"
 #include "prep/PreMeetingDlg.h"
 #include "screen/ScreenDlg.h"
+#include "settings/SystemSetDlg.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ std::vector<CMainDlg::Module> ModuleTable() {
         {CMainDlg::IDC_PREMEETING, ui::IDOK, RunnerFor<CPreMeetingDlg>()},
         {CMainDlg::IDC_HOLDMEETING, ui::IDCANCEL, {}}, // CHoldMeetingDlg
         {CMainDlg::IDC_POSTMEETING, ui::IDCANCEL, {}}, // CPostMeetingDlg
-        {CMainDlg::IDC_SYSTEMSET, ui::IDOK, {}},       // CSystemSetDlg
+        {CMainDlg::IDC_SYSTEMSET, ui::IDOK, RunnerFor<CSystemSetDlg>()},
     };
 }
 
