@@ -17,16 +17,23 @@ bool CopyInto(QImage& image, const BitmapInfoHeader& h, const void* bits, int sr
         image = QImage();
         return true;
     }
-    const QImage::Format format = h.biBitCount == 24 ? QImage::Format_BGR888 : QImage::Format_RGB32;
-    if (image.width() != w || image.height() != hgt || image.format() != format)
-        image = QImage(w, hgt, format);
+    // Always 32-bit rows: painting them on a window's backing store is a plain copy.
+    if (image.width() != w || image.height() != hgt || image.format() != QImage::Format_RGB32)
+        image = QImage(w, hgt, QImage::Format_RGB32);
     const uint32_t stride = DibStride(width, h.biBitCount);
-    const int bytesPerPixel = h.biBitCount / 8;
     const auto* src = static_cast<const uint8_t*>(bits);
     for (int y = 0; y < hgt; ++y) {
         const int row = h.biHeight > 0 ? rows - 1 - (y0 + y) : y0 + y;
-        std::memcpy(image.scanLine(y), src + size_t(row) * stride + size_t(x0) * bytesPerPixel,
-                    size_t(w) * bytesPerPixel);
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        if (h.biBitCount == 32) {
+            std::memcpy(out, src + size_t(row) * stride + size_t(x0) * 4, size_t(w) * 4);
+            for (int x = 0; x < w; ++x)
+                out[x] |= 0xFF000000u;
+            continue;
+        }
+        const uint8_t* p = src + size_t(row) * stride + size_t(x0) * 3;
+        for (int x = 0; x < w; ++x, p += 3)
+            out[x] = 0xFF000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
     }
     return true;
 }
