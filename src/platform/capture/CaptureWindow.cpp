@@ -13,6 +13,7 @@ namespace capture {
 QWidget* CreateCaptureWindow(const QString& title, QWidget* parent, int x, int y, int width, int height) {
     auto* w = new CaptureWindow(parent);
     w->setWindowTitle(title);
+    w->setAccessibleName(title);
     w->setGeometry(x, y, width, height);
     w->show();
     return w;

@@ -200,7 +200,11 @@ bool V4l2Driver::Start(int rateMs, FrameSink sink) {
 }
 
 void V4l2Driver::Release() {
-    m_notifier.reset();
+    // The notifier may be the one whose signal is running now: it goes from the event loop.
+    if (m_notifier) {
+        m_notifier->setEnabled(false);
+        m_notifier.release()->deleteLater();
+    }
     for (const Buffer& b : m_buffers)
         munmap(b.start, b.length);
     m_buffers.clear();
