@@ -1,5 +1,6 @@
 // The playback window in the host's process: the per-frame pipeline through the codecs,
 // drawing, saving the picture as a bitmap file, and the failures with their messages.
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
@@ -323,6 +324,10 @@ TEST_F(PlaybackFixture, TheWindowHasItsCaptionMenuAndPictureSize) {
     ASSERT_EQ(bars[0]->actions().size(), 1);
     EXPECT_EQ(bars[0]->actions()[0]->text(), QStringLiteral("另存图片"));
     EXPECT_EQ(dlg.pos(), QPoint(200, 0));
+    // Found by assistive technology under its caption.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&dlg);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Playback window"));
     EXPECT_EQ(CVideoPlayBackDlg::PictureFileName(QTime(14, 5, 9)), QStringLiteral("14_05_09.bmp"));
     EXPECT_EQ(CVideoPlayBackDlg::PictureFileName(QTime(0, 0, 0)), QStringLiteral("00_00_00.bmp"));
 }

@@ -10,6 +10,8 @@
 
 namespace capture {
 
+// Declared in Capture.h; defined here so that a module that only sends requests to
+// capture windows does not link the window itself.
 QWidget* CreateCaptureWindow(const QString& title, QWidget* parent, int x, int y, int width, int height) {
     auto* w = new CaptureWindow(parent);
     w->setWindowTitle(title);
@@ -144,7 +146,9 @@ void CaptureWindow::OnFrame(const uint8_t* data, uint32_t size) {
     if (!m_preview)
         return;
     ++m_frames;
-    m_lastFrame = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+    // The newest frame is kept for painting (its buffer is reused from frame to frame).
+    m_lastFrame.resize(qsizetype(size));
+    std::memcpy(m_lastFrame.data(), data, size);
     VideoHeader header;
     header.data = reinterpret_cast<uint8_t*>(m_lastFrame.data());
     header.bufferLength = size;
