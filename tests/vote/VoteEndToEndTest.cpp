@@ -1,0 +1,230 @@
+// Votes from the voting page through the link to a simulated central unit on a real
+// pseudo-terminal: the words on the wire and their spacing, the keys of the delegates
+// counted, the result stored with its state and time; the refusal before a sign-in.
+#include <QDir>
+#include <QRegularExpression>
+#include <QTest>
+#include <algorithm>
+
+#include "link/ConferenceLink.h"
+#include "link/LinkProtocol.h"
+#include "link/LinkSerial.h"
+#include "platform/profile/Profile.h"
+#include "platform/serial/SerialPorts.h"
+#include "unitsim/CentralUnitSim.h"
+#include "vote/VoteFixture.h"
+
+using namespace votetest;
+using testsupport::WaitUntil;
+
+namespace {
+
+class NoWindows : public ILinkHost {
+public:
+    void HideConnectDialog() override {}
+    void HideMain() override {}
+    void ShowMainCentered() override {}
+};
+
+class VoteEndToEnd : public MeetingTest {
+protected:
+    void SetUp() override {
+        serial::CloseAll();
+        MeetingTest::SetUp();
+        AddMeeting(QStringLiteral("20"), QStringLiteral("18"));
+        QString error;
+        ASSERT_TRUE(sim.Open(&error)) << error.toStdString();
+        sim.SetUnitCount(20);
+        ASSERT_TRUE(profile::WriteString(pd.File("/System/serial.ini"), "Ports", "COM1", sim.SlavePath()));
+        link = std::make_unique<CConferenceLink>(&host);
+        link->AttachBuffers();
+        g_nLinkPort = 1;
+        ASSERT_EQ(link->OpenPort(), 1);
+        theApp.SetUnitCounts(20, 1);
+        theApp.m_bSignInDone = 1;
+        link->SetTickPeriod(0); // the 30 ms tick
+    }
+    void TearDown() override {
+        link->KillAllTimers();
+        page.reset();
+        link.reset();
+        serial::CloseAll();
+        g_nLinkPort = 0;
+        MeetingTest::TearDown();
+    }
+
+    // Starts the vote on the first motion and waits until the keypads are open.
+    void StartVote(unitsim::VoteLayout layout) {
+        ClickRow(0);
+        QTest::mouseClick(&page->m_btnVoteStart, Qt::LeftButton);
+        ASSERT_EQ(page->m_bVoteRunning, 1);
+        ASSERT_TRUE(WaitUntil([&] { return sim.Vote() == layout; }, 5000));
+    }
+    void WaitForTheEnd() {
+        ASSERT_TRUE(
+            WaitUntil([&] { return page->m_phase == CVoteDlg::Phase::Idle && !sim.InOperation(); }, 30000));
+        EXPECT_EQ(page->m_bVoteRunning, 0);
+    }
+    // Waits until the page has stored this result from a running count.
+    bool StoredLive(const QString& result) {
+        return WaitUntil([&] { return Column(page->m_strMotionName, "result") == result; }, 5000);
+    }
+
+    // Time of the first frame with the word at or after index `from`; -1 if none.
+    int IndexOf(int word, int from = 0) const {
+        const auto& f = sim.Frames();
+        for (int i = from; i < f.size(); ++i)
+            if (f[i].word == word)
+                return i;
+        return -1;
+    }
+    double Ms(int from, int to) const {
+        return double(sim.Frames()[to].timeUs - sim.Frames()[from].timeUs) / 1000;
+    }
+
+    NoWindows host;
+    unitsim::CentralUnitSim sim;
+    std::unique_ptr<CConferenceLink> link;
+};
+
+} // namespace
+
+TEST_F(VoteEndToEnd, AYesNoVoteWithATimeLimitEndsByItself) {
+    AddMotion({.name = QStringLiteral("预算报告"),
+               .timelRes = QStringLiteral("1"),
+               .timelValue = QStringLiteral("3")});
+    MakePage();
+    StartVote(unitsim::VoteLayout::ThreeKey);
+    for (int u = 1; u <= 10; ++u)
+        sim.PressKeys(u, 0x01);
+    for (int u = 11; u <= 14; ++u)
+        sim.PressKeys(u, 0x02);
+    sim.PressKeys(15, 0x04);
+    sim.Unit(16).keys = 0x03; // two keys at once count nowhere
+    WaitForTheEnd();
+
+    // E 20, S 18; 10 for, 4 against, 1 abstain; N = 18 - 15; base E; 50.00 is not more than 50.
+    const QString result = QStringLiteral("2:20:18:10:4:1:3:50.00%:20.00%:5.00%:本议案未获通过:");
+    EXPECT_EQ(Column(QStringLiteral("预算报告"), "result"), result);
+    EXPECT_EQ(Column(QStringLiteral("预算报告"), "VoteState"), Text("FrmMeeVote", "DateYes"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}/-\\d{2}:\\d{2}:\\d{2}$"))
+                    .match(Column(QStringLiteral("预算报告"), "PollTimel"))
+                    .hasMatch());
+    EXPECT_EQ(page->m_listMotions.GetItemText(0, 3), Text("FrmMeeVote", "DateYes"));
+    const ResultChartModel& screen = theApp.m_pScreenWnd->m_wndChart.Model();
+    EXPECT_EQ(screen.Data1(), result);
+    EXPECT_EQ(screen.Caption(), QStringLiteral("本议案未获通过"));
+    QDir().mkpath(QStringLiteral("review"));
+    frame->grab().save(QStringLiteral("review/vote_page.png"));
+    theApp.m_pScreenWnd->grab().save(QStringLiteral("review/vote_screen.png"));
+
+    // The words in their order and with their spacing.
+    const int begin = IndexOf(LINK_CMD_BEGIN);
+    const int start = IndexOf(LINK_CMD_VOTE_3KEY, begin);
+    const int firstPoll = IndexOf(LinkUnitWord(LINK_CMD_POLL_UNIT, 1), start);
+    const int stop = IndexOf(LINK_CMD_VOTE_STOP, firstPoll);
+    const int finalPoll = IndexOf(LinkUnitWord(LINK_CMD_POLL_UNIT, 1), stop);
+    const int end = IndexOf(LINK_CMD_END, finalPoll);
+    ASSERT_EQ(begin, 0);
+    ASSERT_GT(start, begin);
+    ASSERT_EQ(firstPoll, start + 1);
+    ASSERT_GT(stop, firstPoll);
+    ASSERT_EQ(finalPoll, stop + 1);
+    ASSERT_EQ(end, sim.Frames().size() - 1); // the end word is the last frame
+    EXPECT_EQ(start, 1);
+    EXPECT_NEAR(Ms(begin, start), 1000, 250);
+    EXPECT_NEAR(Ms(start, firstPoll), 1000, 250);
+    // Three seconds of countdown and the tick that finds 0.
+    EXPECT_NEAR(Ms(firstPoll, stop), 4000, 600);
+    EXPECT_GE(Ms(stop, finalPoll), 450);
+    // The final pass visits units 1 to 20 once, one per tick; then the end word.
+    QList<int> finalUnits;
+    for (int i = finalPoll; i < end; ++i)
+        finalUnits << (sim.Frames()[i].word & 0xFF);
+    QList<int> all;
+    for (int u = 1; u <= 20; ++u)
+        all << u;
+    EXPECT_EQ(finalUnits, all);
+    EXPECT_NEAR(Ms(finalPoll, end - 1) / 19, 30, 15);
+    EXPECT_GE(Ms(end - 1, end), 450);
+    EXPECT_LE(Ms(end - 1, end), 2500);
+    // While the vote polled, the units were polled round and round, one per tick.
+    int polls = 0;
+    for (int i = firstPoll; i < stop; ++i)
+        polls += (sim.Frames()[i].word >> 16) == 0xFA ? 1 : 0;
+    EXPECT_EQ(polls, stop - firstPoll);
+    EXPECT_GE(polls, 90);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(VoteEndToEnd, AnElectionOfSeveralAmongFiveEndedByTheButton) {
+    AddMotion({.name = QStringLiteral("选举委员"),
+               .type = 4,
+               .base = "",
+               .abet = "",
+               .abetValue = "0",
+               .unit = "0",
+               .viewPer = "0",
+               .viewPass = "0",
+               .voteDll = "0",
+               .candidate = QStringLiteral("甲:乙:丙:丁:戊:")});
+    MakePage();
+    StartVote(unitsim::VoteLayout::FiveKeyMulti);
+    sim.PressKeys(1, 0x01);
+    sim.PressKeys(1, 0x02);
+    sim.PressKeys(2, 0x1F);
+    sim.PressKeys(3, 0x10);
+    sim.PressKeys(4, 0x04);
+    ASSERT_TRUE(StoredLive(QStringLiteral("2:2:2:1:2:")));
+    ASSERT_TRUE(page->m_btnVoteEnd.isEnabled());
+    QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
+    WaitForTheEnd();
+    EXPECT_EQ(Column(QStringLiteral("选举委员"), "result"), "2:2:2:1:2:");
+    EXPECT_EQ(sim.CountWord(LINK_CMD_VOTE_5KEY_MULTI), 1);
+    EXPECT_EQ(sim.CountWord(LINK_CMD_VOTE_STOP), 1);
+    EXPECT_EQ(sim.CountWord(LINK_CMD_END), 1);
+    const ResultChartModel& screen = theApp.m_pScreenWnd->m_wndChart.Model();
+    EXPECT_EQ(screen.Kind(), 5);
+    EXPECT_EQ(screen.Data2(), QStringLiteral("甲:乙:丙:丁:戊:"));
+    EXPECT_TRUE(page->m_btnVoteStart.isEnabled());
+}
+
+TEST_F(VoteEndToEnd, AScoringVote) {
+    AddMotion({.name = QStringLiteral("满意度评分"),
+               .type = 5,
+               .base = "",
+               .abet = "",
+               .abetValue = "0",
+               .unit = "0",
+               .viewPer = "0",
+               .viewPass = "0",
+               .voteDll = "0",
+               .mark = QStringLiteral("0:25:50:75:100:")});
+    MakePage();
+    StartVote(unitsim::VoteLayout::FiveKey);
+    sim.PressKeys(1, 0x01);
+    sim.PressKeys(2, 0x04);
+    sim.PressKeys(3, 0x10);
+    sim.PressKeys(4, 0x10);
+    ASSERT_TRUE(StoredLive(QStringLiteral("62.50:")));
+    QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
+    WaitForTheEnd();
+    EXPECT_EQ(Column(QStringLiteral("满意度评分"), "result"), "62.50:");
+    EXPECT_EQ(sim.CountWord(LINK_CMD_VOTE_5KEY), 1);
+    EXPECT_EQ(theApp.m_pScreenWnd->m_wndChart.Model().Data1(), "62.50:");
+}
+
+TEST_F(VoteEndToEnd, NothingGoesOnTheWireBeforeASignIn) {
+    AddMotion({.name = QStringLiteral("议案")});
+    MakePage();
+    theApp.m_bSignInDone = 0;
+    ClickRow(0);
+    QTest::mouseClick(&page->m_btnVoteStart, Qt::LeftButton);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Boxes()[0].text, Text("FrmMeeVote", "MsgLogFirst"));
+    const uint64_t ticks = link->TicksRun();
+    ASSERT_TRUE(WaitUntil([&] { return link->TicksRun() >= ticks + 40; }, 5000));
+    EXPECT_TRUE(sim.Frames().isEmpty());
+    EXPECT_EQ(page->m_bVoteRunning, 0);
+    EXPECT_EQ(Column(QStringLiteral("议案"), "result"), "");
+}
