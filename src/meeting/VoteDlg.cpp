@@ -369,6 +369,7 @@ void CVoteDlg::LoadMotion(LoadMode mode) {
     m_strCandidateName.fill(QString());
     if (!m_overture.Load(m_strMotionName)) {
         // The motion is gone (deleted meanwhile): nothing can be started on it.
+        m_bMotionLoaded = false;
         m_bVoteTypeKnown = false;
         m_btnVoteStart.setEnabled(false);
         m_btnShowResult.setEnabled(false);
@@ -376,6 +377,7 @@ void CVoteDlg::LoadMotion(LoadMode mode) {
         UpdateCandidateButton();
         return;
     }
+    m_bMotionLoaded = true;
     const COvertureSet& o = m_overture;
     m_motion.m_strOveType = o.m_strOveType;
     m_motion.m_strVoteState = o.m_strVoteState;
@@ -548,7 +550,7 @@ void CVoteDlg::OnVoteStart() {
         ui::MessageBox(this, m_strMsgLogFirst, m_strMsgClew, ui::MB_ICONINFORMATION);
         return;
     }
-    if (m_bVoteRunning || m_phase != Phase::Idle || m_nSelectedRow < 0)
+    if (m_bVoteRunning || m_phase != Phase::Idle || m_nSelectedRow < 0 || !m_bMotionLoaded)
         return;
     if (!m_bVoteTypeKnown) {
         // A type text that matches none of the seven has no start word and no result.
@@ -694,8 +696,8 @@ void CVoteDlg::OnTimer(int id) {
     case TIMER_VOTE_CLOSE:
         m_timers.KillTimer(TIMER_VOTE_CLOSE);
         RequestLinkWord(LINK_CMD_END, LINK_MODE_VOTE_DONE);
-        m_btnShowResult.setEnabled(true);
-        m_btnVoteStart.setEnabled(true);
+        m_btnShowResult.setEnabled(m_bMotionLoaded);
+        m_btnVoteStart.setEnabled(m_bMotionLoaded);
         // Only now, with the end word on its way, may the frame leave the page.
         m_bVoteRunning = 0;
         m_phase = Phase::Idle;
@@ -727,7 +729,7 @@ void CVoteDlg::StoreResult() {
 void CVoteDlg::FinishVote() {
     RefreshMotionRow();
     m_listMotions.setEnabled(true);
-    m_btnShowResult.setEnabled(true);
+    m_btnShowResult.setEnabled(m_bMotionLoaded);
 }
 
 void CVoteDlg::RefreshMotionRow() {

@@ -139,6 +139,7 @@ public:
     CVoteCount m_count;            // vote type, E, S, scores, counts, result, verdict
     VoteMotion m_motion;           // the working copy of the selected motion
     bool m_bVoteTypeKnown = false; // the motion's type text is one of the seven
+    bool m_bMotionLoaded = false;  // the selected motion's row was found
     QString m_strPollTime;
     int m_nCountdown = 0;
     QString m_strCountdown;

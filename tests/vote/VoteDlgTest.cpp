@@ -489,6 +489,9 @@ TEST_F(VotePage, AStoreThatFindsNoRowIsReportedOnce) {
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Boxes()[0].text, Text("FrmMeeVote", "MsgNoMotion"));
     EXPECT_EQ(dlg.m_bVoteRunning, 0);
+    // Nothing can be started again on the motion that is gone.
+    EXPECT_FALSE(dlg.m_btnVoteStart.isEnabled());
+    EXPECT_FALSE(dlg.m_btnShowResult.isEnabled());
 }
 
 TEST_F(VotePage, TheCandidatesAreEditedOnlyBetweenVotes) {

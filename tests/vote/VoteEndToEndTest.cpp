@@ -170,6 +170,12 @@ TEST_F(VoteEndToEnd, AnElectionOfSeveralAmongFiveEndedByTheButton) {
                .candidate = QStringLiteral("甲:乙:丙:丁:戊:")});
     MakePage();
     StartVote(unitsim::VoteLayout::FiveKeyMulti);
+    // The legend: five keys beside the five names.
+    const ResultChartModel& legend = theApp.m_pScreenWnd->m_wndChart.Model();
+    EXPECT_EQ(legend.DrawMode(), CHART_LIST);
+    EXPECT_EQ(legend.ListItem(4), Text("FrmScrText", "StaticEle5"));
+    EXPECT_EQ(legend.ListItem(5), QStringLiteral("甲"));
+    EXPECT_EQ(legend.ListItem(9), QStringLiteral("戊"));
     sim.PressKeys(1, 0x01);
     sim.PressKeys(1, 0x02);
     sim.PressKeys(2, 0x1F);
