@@ -42,6 +42,8 @@ CResultDlg::CResultDlg(QWidget* parent) : CSkinnedDialog(parent), m_chart(this),
     setFixedSize(780, 520);
     setFont(ui::MakeFont(QStringLiteral("Arial"), 9));
     SetSkinFill(QColor(0xEB, 0xE9, 0xEE));
+    // Escape closes the dialog, as its close button does (it edits nothing).
+    delete findChild<QObject*>(QStringLiteral("FilterDialogKeys"), Qt::FindDirectChildrenOnly);
 
     auto label = [this](int id, const QString& text, int dy = 0) {
         return AddLabel(PlaceOf(kPlaces, id).translated(0, dy), text, font());

@@ -126,6 +126,10 @@ TEST_F(ResultDialog, ANeverVotedMotionShowsNoData) {
     auto other = Open(9, QStringLiteral("1:2:3:"));
     EXPECT_EQ(other->m_editType->text(), "");
     EXPECT_EQ(other->m_chart.Model().DrawMode(), CHART_NONE);
+    // Escape closes it.
+    CResultDlg modal;
+    QTimer::singleShot(0, [&] { QTest::keyClick(&modal, Qt::Key_Escape); });
+    EXPECT_EQ(modal.exec(), ui::IDCANCEL);
 }
 
 namespace {
