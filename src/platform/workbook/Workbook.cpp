@@ -114,7 +114,8 @@ Sheet* Workbook::Worksheet(const QString& name) {
     return m_sheets.emplace(key, std::move(sheet)).first->second.get();
 }
 
-bool Workbook::SaveAs(const QString& path) {
+bool Workbook::SaveToBytes(QByteArray* archive) {
+    archive->clear();
     if (m_format != Format::Xlsx) {
         m_error = QStringLiteral("Only a workbook opened from an .xlsx template can be saved.");
         return false;
@@ -122,8 +123,12 @@ bool Workbook::SaveAs(const QString& path) {
     std::map<QString, const Sheet*> sheets;
     for (const auto& [key, sheet] : m_sheets)
         sheets.emplace(m_sheetParts.at(key), sheet.get());
+    return WriteXlsx(*m_zip, *m_layout, sheets, archive, &m_error);
+}
+
+bool Workbook::SaveAs(const QString& path) {
     QByteArray archive;
-    if (!WriteXlsx(*m_zip, *m_layout, sheets, &archive, &m_error))
+    if (!SaveToBytes(&archive))
         return false;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(archive) != archive.size() || !out.commit()) {

@@ -51,6 +51,8 @@ public:
     Sheet* Worksheet(const QString& name);
     bool HasSheet(const QString& name) const;
     bool SaveAs(const QString& path);
+    // The same package as bytes, written nowhere.
+    bool SaveToBytes(QByteArray* archive);
 
     QString Error() const { return m_error; }
 
