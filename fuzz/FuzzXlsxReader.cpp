@@ -41,10 +41,11 @@ const char* const kDefaults[] = {
 
 QByteArray Package(const QByteArray& input) {
     std::vector<std::pair<QString, QByteArray>> parts;
-    parts.emplace_back(QStringLiteral("_rels/.rels"),
-                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                       "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    parts.emplace_back(
+        QStringLiteral("_rels/.rels"),
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
     QList<QByteArray> given;
     qsizetype from = 0;
     while (given.size() < 5) {
@@ -71,8 +72,7 @@ QByteArray Package(const QByteArray& input) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QByteArray package =
-        !input.isEmpty() && input[0] == 'Z' ? input.mid(1) : Package(input);
+    const QByteArray package = !input.isEmpty() && input[0] == 'Z' ? input.mid(1) : Package(input);
     workbook::Workbook book;
     if (!book.OpenXlsx(package))
         return 0;

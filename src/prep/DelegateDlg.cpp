@@ -1,15 +1,15 @@
 #include "prep/DelegateDlg.h"
 
 #include <QBuffer>
-#include <algorithm>
 #include <QComboBox>
 #include <QFile>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
+#include <algorithm>
 
 #include "controls/DialogHelpers.h"
 #include "core/DbConnection.h"
@@ -33,8 +33,8 @@ struct Field {
     int limit;
 };
 const Field kFields[9] = {
-    {1049, "IDC_STATIC_MAINNAME", 3},  {1050, "IDC_STATIC_NAMEINFO", 50}, {1051, "IDC_STATIC_FOLKINFO", 50},
-    {1052, "IDC_STATIC_JOBUNIT", 50},  {1053, "IDC_STATIC_DUTYINFO", 50}, {1054, "IDC_STATIC_PHONEINFO", 50},
+    {1049, "IDC_STATIC_MAINNAME", 3},  {1050, "IDC_STATIC_NAMEINFO", 50},  {1051, "IDC_STATIC_FOLKINFO", 50},
+    {1052, "IDC_STATIC_JOBUNIT", 50},  {1053, "IDC_STATIC_DUTYINFO", 50},  {1054, "IDC_STATIC_PHONEINFO", 50},
     {1055, "IDC_STATIC_DELEGACY", 50}, {1056, "IDC_STATIC_MDELEGACY", 50}, {1057, "IDC_STATIC_SEATINFO", 50},
 };
 // Rows of the field column, top to bottom: the unit number, the name, the sex list,
@@ -45,28 +45,17 @@ constexpr int kFieldTop = 22, kFieldStep = 36, kLabelX = 232, kLabelW = 110, kEd
 const int kColumnWidths[10] = {50, 110, 50, 50, 80, 80, 120, 120, 80, 60};
 
 const ControlPlace kPlaces[] = {
-    {CDelegateDlg::IDC_LIST, 0, 15, 215, 542},
-    {CDelegateDlg::IDC_FRAME, 0, 560, 215, 40},
-    {CDelegateDlg::IDC_STATIC_SUN, 12, 568, 50, 24},
-    {CDelegateDlg::IDC_COUNT, 64, 568, 70, 24},
-    {CDelegateDlg::IDC_STATIC_SUNP, 140, 568, 50, 24},
-    {CDelegateDlg::IDC_PHOTO, 665, 22, 130, 160},
-    {CDelegateDlg::IDC_PHOTO_LOAD, 665, 190, 62, 30},
-    {CDelegateDlg::IDC_PHOTO_REMOVE, 733, 190, 62, 30},
-    {CDelegateDlg::IDC_LOOK_GROUP, 232, 392, 563, 62},
-    {CDelegateDlg::IDC_LOOK_FIELD, 248, 414, 130, 26},
-    {CDelegateDlg::IDC_LOOK_TEXT, 390, 414, 200, 26},
-    {CDelegateDlg::IDC_LOOKUP, 605, 411, 100, 32},
-    {CDelegateDlg::IDC_NEW, 232, 474, 88, 36},
-    {CDelegateDlg::IDC_EDIT, 327, 474, 88, 36},
-    {CDelegateDlg::IDC_DELETE, 422, 474, 88, 36},
-    {CDelegateDlg::IDC_CLEAR, 517, 474, 88, 36},
-    {CDelegateDlg::IDC_IMPORT, 612, 474, 88, 36},
-    {CDelegateDlg::IDC_EXPORT, 707, 474, 88, 36},
-    {CDelegateDlg::IDC_RELOAD, 232, 564, 44, 32},
-    {CDelegateDlg::IDC_FIRST, 284, 564, 44, 32},
-    {CDelegateDlg::IDC_PREV, 336, 564, 44, 32},
-    {CDelegateDlg::IDC_NEXT, 388, 564, 44, 32},
+    {CDelegateDlg::IDC_LIST, 0, 15, 215, 542},         {CDelegateDlg::IDC_FRAME, 0, 560, 215, 40},
+    {CDelegateDlg::IDC_STATIC_SUN, 12, 568, 50, 24},   {CDelegateDlg::IDC_COUNT, 64, 568, 70, 24},
+    {CDelegateDlg::IDC_STATIC_SUNP, 140, 568, 50, 24}, {CDelegateDlg::IDC_PHOTO, 665, 22, 130, 160},
+    {CDelegateDlg::IDC_PHOTO_LOAD, 665, 190, 62, 30},  {CDelegateDlg::IDC_PHOTO_REMOVE, 733, 190, 62, 30},
+    {CDelegateDlg::IDC_LOOK_GROUP, 232, 392, 563, 62}, {CDelegateDlg::IDC_LOOK_FIELD, 248, 414, 130, 26},
+    {CDelegateDlg::IDC_LOOK_TEXT, 390, 414, 200, 26},  {CDelegateDlg::IDC_LOOKUP, 605, 411, 100, 32},
+    {CDelegateDlg::IDC_NEW, 232, 474, 88, 36},         {CDelegateDlg::IDC_EDIT, 327, 474, 88, 36},
+    {CDelegateDlg::IDC_DELETE, 422, 474, 88, 36},      {CDelegateDlg::IDC_CLEAR, 517, 474, 88, 36},
+    {CDelegateDlg::IDC_IMPORT, 612, 474, 88, 36},      {CDelegateDlg::IDC_EXPORT, 707, 474, 88, 36},
+    {CDelegateDlg::IDC_RELOAD, 232, 564, 44, 32},      {CDelegateDlg::IDC_FIRST, 284, 564, 44, 32},
+    {CDelegateDlg::IDC_PREV, 336, 564, 44, 32},        {CDelegateDlg::IDC_NEXT, 388, 564, 44, 32},
     {CDelegateDlg::IDC_LAST, 440, 564, 44, 32},
 };
 
@@ -271,8 +260,8 @@ void CDelegateDlg::RefreshList() {
         CEmployeesSet set;
         set.SetDbPath(m_strDbPath);
         set.LoadAll();
-        const QStringList* lists[10] = {&set.m_listCellNo,    &set.m_listEmpName, &set.m_listEmpSex,
-                                        &set.m_listNationality, &set.m_listUnit, &set.m_listTitle,
+        const QStringList* lists[10] = {&set.m_listCellNo,       &set.m_listEmpName,  &set.m_listEmpSex,
+                                        &set.m_listNationality,  &set.m_listUnit,     &set.m_listTitle,
                                         &set.m_listOffice_phone, &set.m_listdelegacy, &set.m_listpresidium,
                                         &set.m_listSeatNo};
         for (int r = 0; r < set.m_listCellNo.size(); ++r) {
@@ -322,9 +311,9 @@ void CDelegateDlg::ShowDelegate(const QString& group, const QString& cellNo) {
     CEmployeesSet set;
     set.SetDbPath(m_strDbPath);
     if (set.LoadOne(cellNo)) {
-        const QString values[9] = {set.m_strCellNo,       set.m_strEmpName,   set.m_strNationality,
-                                   set.m_strUnit,         set.m_strTitle,     set.m_strOffice_phone,
-                                   set.m_strdelegacy,     set.m_strpresidium, set.m_strSeatNo};
+        const QString values[9] = {set.m_strCellNo,   set.m_strEmpName,   set.m_strNationality,
+                                   set.m_strUnit,     set.m_strTitle,     set.m_strOffice_phone,
+                                   set.m_strdelegacy, set.m_strpresidium, set.m_strSeatNo};
         for (int i = 0; i < 9; ++i)
             m_pFields[i]->setText(values[i]);
         if (set.m_strEmpSex == m_pSex->itemText(0))
@@ -334,9 +323,9 @@ void CDelegateDlg::ShowDelegate(const QString& group, const QString& cellNo) {
     }
     CDbConnection conn;
     conn.Open(m_strDbPath);
-    db::Recordset& rs =
-        conn.Query(QStringLiteral("select Photo from Employees where ifnull(Grouping, '') = ? and CellNo = ?"),
-                   {QVariant(group.isNull() ? QStringLiteral("") : group), QVariant(cellNo)});
+    db::Recordset& rs = conn.Query(
+        QStringLiteral("select Photo from Employees where ifnull(Grouping, '') = ? and CellNo = ?"),
+        {QVariant(group.isNull() ? QStringLiteral("") : group), QVariant(cellNo)});
     if (!rs.IsEOF()) {
         const QVariant v = rs.Field(QStringLiteral("Photo"));
         if (v.typeId() == QMetaType::QByteArray && !v.toByteArray().isEmpty()) {
@@ -392,9 +381,10 @@ void CDelegateDlg::ReadFieldsInto(CEmployeesSet& set, const QString& cellNo) con
 bool CDelegateDlg::StorePhoto(const QString& cellNo) {
     CDbConnection conn;
     conn.Open(m_strDbPath);
-    const int ok =
-        conn.Execute(QStringLiteral("update Employees set Photo = ? where CellNo = ? and ifnull(Grouping, '') = ?"),
-                     {QVariant(m_pPhotoData), QVariant(cellNo), QVariant(m_strGroup.isNull() ? QStringLiteral("") : m_strGroup)});
+    const int ok = conn.Execute(
+        QStringLiteral("update Employees set Photo = ? where CellNo = ? and ifnull(Grouping, '') = ?"),
+        {QVariant(m_pPhotoData), QVariant(cellNo),
+         QVariant(m_strGroup.isNull() ? QStringLiteral("") : m_strGroup)});
     conn.Close();
     return ok != 0;
 }
@@ -404,9 +394,14 @@ void CDelegateDlg::OnAdd() {
         return;
     QString cellNo;
     switch (CheckFields(&cellNo)) {
-    case Check::Empty: Message("MsgClewNew1", ui::MB_OK | ui::MB_ICONINFORMATION); return;
-    case Check::TooBig: Message("MsgClewNew2", ui::MB_OK | ui::MB_ICONINFORMATION); return;
-    case Check::Ok: break;
+    case Check::Empty:
+        Message("MsgClewNew1", ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    case Check::TooBig:
+        Message("MsgClewNew2", ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    case Check::Ok:
+        break;
     }
     CEmployeesSet set;
     set.SetDbPath(m_strDbPath);
@@ -436,9 +431,14 @@ void CDelegateDlg::OnModify() {
         return;
     QString cellNo;
     switch (CheckFields(&cellNo)) {
-    case Check::Empty: Message("MsgClewNew1", ui::MB_OK | ui::MB_ICONINFORMATION); return;
-    case Check::TooBig: Message("MsgClewNew2", ui::MB_OK | ui::MB_ICONINFORMATION); return;
-    case Check::Ok: break;
+    case Check::Empty:
+        Message("MsgClewNew1", ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    case Check::TooBig:
+        Message("MsgClewNew2", ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    case Check::Ok:
+        break;
     }
     CEmployeesSet set;
     set.SetDbPath(m_strDbPath);
@@ -635,12 +635,13 @@ void CDelegateDlg::OnImport() {
     if (!HaveDb())
         return;
     QWidget* owner = window();
-    const QString path = ui::GetOpenFileName(owner, QString(), QString(),
-                                             QStringLiteral("excel file(*.xls *.xlsx);;excel 2007 file(*.xlsx)"));
+    const QString path = ui::GetOpenFileName(
+        owner, QString(), QString(), QStringLiteral("excel file(*.xls *.xlsx);;excel 2007 file(*.xlsx)"));
     if (path.isEmpty())
         return;
     const auto formatError = [owner](const QString& detail) {
-        ui::MessageBox(owner, ExcelFormatText() + (detail.isEmpty() ? QString() : QStringLiteral("\n") + detail),
+        ui::MessageBox(owner,
+                       ExcelFormatText() + (detail.isEmpty() ? QString() : QStringLiteral("\n") + detail),
                        QStringLiteral("Error"), ui::MB_OK | ui::MB_ICONERROR);
     };
     CExcelApplication app;
@@ -672,8 +673,10 @@ void CDelegateDlg::OnImport() {
                     continue; // a blank line of the sheet
                 // One delegate per unit, 1 to 250, stored as its value.
                 const QString cellNo = CellNoValue(texts.value(0));
-                if (cellNo.isEmpty() || cellNo == u"0" || text::WToI(cellNo) > 250 || units.contains(cellNo)) {
-                    problem = QStringLiteral("A") + QString::number(r) + QStringLiteral(": ") + texts.value(0);
+                if (cellNo.isEmpty() || cellNo == u"0" || text::WToI(cellNo) > 250 ||
+                    units.contains(cellNo)) {
+                    problem =
+                        QStringLiteral("A") + QString::number(r) + QStringLiteral(": ") + texts.value(0);
                     break;
                 }
                 units.insert(cellNo);
@@ -702,10 +705,11 @@ void CDelegateDlg::OnImport() {
         for (int c = 0; c < 10; ++c)
             values << QVariant(t.value(c).isNull() ? QStringLiteral("") : t.value(c));
         values << QVariant(m_strGroup.isNull() ? QStringLiteral("") : m_strGroup);
-        ok = conn.Execute(QStringLiteral("insert into Employees (CellNo, EmpName, EmpSex, Nationality, Unit, Title, "
-                                         "Office_phone, delegacy, presidium, SeatNo, Grouping) "
-                                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          values);
+        ok = conn.Execute(
+            QStringLiteral("insert into Employees (CellNo, EmpName, EmpSex, Nationality, Unit, Title, "
+                           "Office_phone, delegacy, presidium, SeatNo, Grouping) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            values);
     }
     if (ok)
         ok = conn.CommitTrans();

@@ -30,13 +30,16 @@ QString ExportPathFor(const QString& chosen) {
 
 bool ExportList(QWidget* owner, const QStringList& titles, const QList<QStringList>& rows, int nColumns) {
     QWidget* window = owner ? owner->window() : nullptr;
-    const QString chosen = ui::GetSaveFileName(window, QString(), QString(), QStringLiteral("excel 2007 file(*.xlsx)"));
+    const QString chosen =
+        ui::GetSaveFileName(window, QString(), QString(), QStringLiteral("excel 2007 file(*.xlsx)"));
     if (chosen.isEmpty())
         return false;
     const QString path = ExportPathFor(chosen);
     // The file dialog asked about the name chosen; a changed name is asked about here.
     if (path != chosen && QFileInfo::exists(path) &&
-        ui::MessageBox(window, QFileInfo(path).fileName() + QStringLiteral(" already exists.\nDo you want to replace it?"),
+        ui::MessageBox(window,
+                       QFileInfo(path).fileName() +
+                           QStringLiteral(" already exists.\nDo you want to replace it?"),
                        QStringLiteral("Confirm Save As"), ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
         return false;
 
@@ -68,8 +71,8 @@ bool ExportList(QWidget* owner, const QStringList& titles, const QList<QStringLi
     app.SetVisible(false);
     const bool saved = book.SaveCopyAs(path);
     if (!saved)
-        ui::MessageBox(window, QStringLiteral("Save Excel File Failed!\n") + book.LastError(), QStringLiteral("ERROR"),
-                       ui::MB_OK | ui::MB_ICONERROR);
+        ui::MessageBox(window, QStringLiteral("Save Excel File Failed!\n") + book.LastError(),
+                       QStringLiteral("ERROR"), ui::MB_OK | ui::MB_ICONERROR);
     book.Close(0, 0, 0);
     app.Quit();
     return saved;
@@ -77,7 +80,8 @@ bool ExportList(QWidget* owner, const QStringList& titles, const QList<QStringLi
 
 int ReadRow(const CExcelWorksheet& sheet, int row, int firstCol, int lastCol, QStringList* texts) {
     texts->clear();
-    const CExcelRange range = sheet.GetRange(workbook::CellName(row, firstCol), workbook::CellName(row, lastCol));
+    const CExcelRange range =
+        sheet.GetRange(workbook::CellName(row, firstCol), workbook::CellName(row, lastCol));
     if (!range.IsValid())
         return 0;
     const QVariant value = range.GetValue2();

@@ -37,11 +37,12 @@ TEST_F(DelegatePage, StartsAsThePreparationDialogShowsIt) {
                 continue; // the inner parts of a combo box or list
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
             ASSERT_NE(a, nullptr);
-            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << w->metaObject()->className() << " "
-                                                               << w->objectName().toStdString();
+            EXPECT_FALSE(a->text(QAccessible::Name).isEmpty())
+                << w->metaObject()->className() << " " << w->objectName().toStdString();
         }
     }
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&m_page->m_btnNext)->text(QAccessible::Name), T("BtnNext"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&m_page->m_btnNext)->text(QAccessible::Name),
+              T("BtnNext"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(m_page->m_pFields[1])->text(QAccessible::Name),
               T("IDC_STATIC_NAMEINFO"));
 }
@@ -53,7 +54,7 @@ TEST_F(DelegatePage, AddChecksTheFieldsAndStoresTheUnitNumberAsItsValue) {
         const char* message;
     } refused[] = {
         {"", "张三", "MsgClewNew1"}, {"0", "张三", "MsgClewNew1"},   {"000", "张三", "MsgClewNew1"},
-        {"5", "", "MsgClewNew1"},     {"251", "张三", "MsgClewNew2"}, {"999", "张三", "MsgClewNew2"},
+        {"5", "", "MsgClewNew1"},    {"251", "张三", "MsgClewNew2"}, {"999", "张三", "MsgClewNew2"},
     };
     for (const auto& r : refused) {
         m_boxes.Clear();
@@ -349,8 +350,9 @@ TEST_F(DelegatePage, PhotoFilesTooLargeOrDamagedDoNoHarm) {
         m_files.AnswerNext(testsupport::WriteFile(m_dir.File(QStringLiteral("/odd.bmp")), bytes));
         Click(m_page->m_btnPhotoLoad);
         EXPECT_EQ(m_page->m_pPhotoData, bytes);
-        if (bytes == huge)
+        if (bytes == huge) {
             EXPECT_TRUE(m_page->m_photo.GetBitmap().isNull());
+        }
     }
 }
 

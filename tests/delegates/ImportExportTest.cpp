@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "DelegateFixture.h"
-#include "WorkbookTestUtil.h"
+#include "workbook/WorkbookTestUtil.h"
 #include "platform/workbook/Workbook.h"
 #include "prep/ExcelList.h"
 #include "prep/ExcelWorksheet.h"
@@ -24,7 +24,8 @@ protected:
     }
 
     // A workbook with the given rows (row 1 = the titles unless given) through the layer.
-    QString MakeBook(const QString& name, const QList<QStringList>& rows, const QString& sheet = QStringLiteral("Sheet1")) {
+    QString MakeBook(const QString& name, const QList<QStringList>& rows,
+                     const QString& sheet = QStringLiteral("Sheet1")) {
         workbook::Workbook book;
         EXPECT_TRUE(book.Open(TemplatePath()));
         workbook::Sheet* s = book.Worksheet(QStringLiteral("Sheet1"));
@@ -57,11 +58,11 @@ protected:
 
     QList<QStringList> Delegates() const {
         return {
-            {QStringLiteral("1"), QStringLiteral("张三"), T("cbSex1"), QStringLiteral("汉"), QStringLiteral("a<b&c"),
-             QStringLiteral("=1+1"), QStringLiteral("13800138000"), QStringLiteral("60.00%"), QStringLiteral("0012"),
-             QStringLiteral("A-01")},
-            {QStringLiteral("2"), QStringLiteral("李四"), T("cbSex2"), QString(), QString(), QString(), QString(),
-             QString(), QString(), QStringLiteral("2")},
+            {QStringLiteral("1"), QStringLiteral("张三"), T("cbSex1"), QStringLiteral("汉"),
+             QStringLiteral("a<b&c"), QStringLiteral("=1+1"), QStringLiteral("13800138000"),
+             QStringLiteral("60.00%"), QStringLiteral("0012"), QStringLiteral("A-01")},
+            {QStringLiteral("2"), QStringLiteral("李四"), T("cbSex2"), QString(), QString(), QString(),
+             QString(), QString(), QString(), QStringLiteral("2")},
             {QStringLiteral("250"), QStringLiteral("O'Brien \"Jr\""), T("cbSex1"), QStringLiteral("回"),
              QStringLiteral("  lead"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"),
              QStringLiteral("w"), QStringLiteral("v")},
@@ -72,9 +73,10 @@ protected:
         const CEmployeesSet s = Stored();
         QList<QStringList> rows;
         for (int r = 0; r < s.m_listCellNo.size(); ++r)
-            rows << QStringList{s.m_listCellNo[r],     s.m_listEmpName[r], s.m_listEmpSex[r],       s.m_listNationality[r],
-                                s.m_listUnit[r],       s.m_listTitle[r],   s.m_listOffice_phone[r], s.m_listdelegacy[r],
-                                s.m_listpresidium[r],  s.m_listSeatNo[r]};
+            rows << QStringList{s.m_listCellNo[r],       s.m_listEmpName[r],  s.m_listEmpSex[r],
+                                s.m_listNationality[r],  s.m_listUnit[r],     s.m_listTitle[r],
+                                s.m_listOffice_phone[r], s.m_listdelegacy[r], s.m_listpresidium[r],
+                                s.m_listSeatNo[r]};
         return rows;
     }
 
@@ -191,7 +193,8 @@ TEST_F(DelegateExcel, ImportReplacesTheDelegatesByTheWorkbooksRows) {
     EXPECT_EQ(m_boxes.Boxes().size(), 1); // the one add message only
     EXPECT_EQ(StoredRows(), Delegates());
     EXPECT_EQ(m_page->m_pCount->text(), QStringLiteral("3"));
-    EXPECT_EQ(ListColumn(1), (QStringList{QStringLiteral("张三"), QStringLiteral("李四"), Delegates()[2][1]}));
+    EXPECT_EQ(ListColumn(1),
+              (QStringList{QStringLiteral("张三"), QStringLiteral("李四"), Delegates()[2][1]}));
     // Twice: the same three, not six.
     Import(path);
     EXPECT_EQ(StoredRows(), Delegates());
@@ -220,12 +223,14 @@ TEST_F(DelegateExcel, RefusedWorkbooksChangeNothing) {
     } cases[] = {
         {"a title with an extra blank", MakeBook(QStringLiteral("blank.xlsx"), {blank, good})},
         {"nine titles", MakeBook(QStringLiteral("short.xlsx"), {shortTitles, good})},
-        {"no sheet Sheet1", MakeBook(QStringLiteral("other.xlsx"), {Titles(), good}, QStringLiteral("Delegates"))},
+        {"no sheet Sheet1",
+         MakeBook(QStringLiteral("other.xlsx"), {Titles(), good}, QStringLiteral("Delegates"))},
         {"unit 0", MakeBook(QStringLiteral("u0.xlsx"), {Titles(), unit0})},
         {"unit 251", MakeBook(QStringLiteral("u251.xlsx"), {Titles(), unit251})},
         {"a unit that is no number", MakeBook(QStringLiteral("ut.xlsx"), {Titles(), unitText})},
         {"one unit twice", MakeBook(QStringLiteral("twice.xlsx"), {Titles(), good, good})},
-        {"a text file", testsupport::WriteFile(m_dir.File(QStringLiteral("/text.xlsx")), "单元号,姓名\n1,a\n")},
+        {"a text file",
+         testsupport::WriteFile(m_dir.File(QStringLiteral("/text.xlsx")), "单元号,姓名\n1,a\n")},
         {"a compound file without a workbook (as an encrypted .xlsx is)",
          testsupport::WriteFile(m_dir.File(QStringLiteral("/enc.xlsx")),
                                 QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(1024, '\0'))},
@@ -251,11 +256,13 @@ TEST_F(DelegateExcel, RefusedWorkbooksChangeNothing) {
 TEST_F(DelegateExcel, WorkbooksSavedByLibreOfficeImport) {
     LibreOffice lo;
     if (!lo.Present())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/setup installs libreoffice-calc-nogui";
+        GTEST_SKIP()
+            << "LibreOffice (soffice) is not installed: scripts/setup installs libreoffice-calc-nogui";
     QList<QStringList> rows = {Titles()};
     rows += Delegates();
     const QString ours = MakeBook(QStringLiteral("ours.xlsx"), rows);
-    const QString xlsx = lo.Convert(ours, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("lo.xlsx"));
+    const QString xlsx =
+        lo.Convert(ours, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("lo.xlsx"));
     const QString xls = lo.Convert(ours, QStringLiteral("xls:MS Excel 97"), QStringLiteral("lo.xls"));
     ASSERT_FALSE(xlsx.isEmpty());
     ASSERT_FALSE(xls.isEmpty());
@@ -285,7 +292,8 @@ TEST(ExcelProcedures, ReadRowAndExportNames) {
     const CExcelWorksheet sheet(shared, s);
     QStringList texts{QStringLiteral("stale")};
     ASSERT_EQ(ReadRow(sheet, 3, 25, 28, &texts), 1);
-    EXPECT_EQ(texts, (QStringList{QString(), QStringLiteral("Z"), QStringLiteral("AA"), QStringLiteral("AB")}));
+    EXPECT_EQ(texts,
+              (QStringList{QString(), QStringLiteral("Z"), QStringLiteral("AA"), QStringLiteral("AB")}));
     ASSERT_EQ(ReadRow(sheet, 3, 27, 27, &texts), 1);
     EXPECT_EQ(texts, QStringList{QStringLiteral("AA")});
     EXPECT_EQ(ReadRow(CExcelWorksheet(), 1, 1, 10, &texts), 0);

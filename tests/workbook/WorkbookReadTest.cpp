@@ -32,12 +32,16 @@ TEST_F(WorkbookRead, CellKinds) {
         "<rPh sb=\"0\" eb=\"1\"><t>phonetic</t></rPh><phoneticPr fontId=\"1\"/></si>"
         "<si><t>_x000D_cr_x005F_x0041_</t></si></sst>";
     const QByteArray data =
-        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"s\"><v>2</v></c></row>"
-        "<row r=\"2\"><c r=\"A2\"><v>12</v></c><c r=\"B2\" t=\"n\"><v>12.5</v></c><c r=\"C2\"><v>13800138000</v></c>"
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" "
+        "t=\"s\"><v>2</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><v>12</v></c><c r=\"B2\" t=\"n\"><v>12.5</v></c><c "
+        "r=\"C2\"><v>13800138000</v></c>"
         "<c r=\"D2\"><v>1.0000000000000001E-3</v></c></row>"
-        "<row r=\"3\"><c r=\"A3\" t=\"str\"><f>A1&amp;\"x\"</f><v>plainx</v></c><c r=\"B3\"><f>1+1</f><v>2</v></c>"
+        "<row r=\"3\"><c r=\"A3\" t=\"str\"><f>A1&amp;\"x\"</f><v>plainx</v></c><c "
+        "r=\"B3\"><f>1+1</f><v>2</v></c>"
         "<c r=\"C3\" t=\"b\"><v>1</v></c><c r=\"D3\" t=\"e\"><v>#DIV/0!</v></c><c r=\"E3\" s=\"1\"/></row>"
-        "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>in</t><r><t>line</t></r><rPh><t>x</t></rPh></is></c></row>"
+        "<row r=\"4\"><c r=\"A4\" "
+        "t=\"inlineStr\"><is><t>in</t><r><t>line</t></r><rPh><t>x</t></rPh></is></c></row>"
         // cells and rows without references follow the one before them
         "<row><c><v>1</v></c><c><v>2</v></c><c r=\"E5\"><v>5</v></c><c><v>6</v></c></row>"
         "<row r=\"9\"><c r=\"B9\"><v>9</v></c></row>";
@@ -47,11 +51,11 @@ TEST_F(WorkbookRead, CellKinds) {
     const struct {
         int row, col;
         const char* text;
-    } expect[] = {{1, 1, "plain"},   {1, 2, "rich "},      {1, 3, "\rcr_x0041_"}, {2, 1, "12"},
-                  {2, 2, "12.5"},    {2, 3, "13800138000"}, {2, 4, "0.001"},       {3, 1, "plainx"},
-                  {3, 2, "2"},       {3, 3, "TRUE"},        {3, 4, "#DIV/0!"},     {3, 5, ""},
-                  {4, 1, "inline"},  {5, 1, "1"},           {5, 2, "2"},           {5, 3, ""},
-                  {5, 5, "5"},       {5, 6, "6"},           {9, 2, "9"},           {6, 1, ""}};
+    } expect[] = {{1, 1, "plain"},  {1, 2, "rich "},       {1, 3, "\rcr_x0041_"}, {2, 1, "12"},
+                  {2, 2, "12.5"},   {2, 3, "13800138000"}, {2, 4, "0.001"},       {3, 1, "plainx"},
+                  {3, 2, "2"},      {3, 3, "TRUE"},        {3, 4, "#DIV/0!"},     {3, 5, ""},
+                  {4, 1, "inline"}, {5, 1, "1"},           {5, 2, "2"},           {5, 3, ""},
+                  {5, 5, "5"},      {5, 6, "6"},           {9, 2, "9"},           {6, 1, ""}};
     for (const auto& e : expect)
         EXPECT_EQ(s->Cell(e.row, e.col), QString::fromUtf8(e.text)) << e.row << "," << e.col;
     EXPECT_EQ(s->LastRow(), 9);
@@ -66,13 +70,19 @@ TEST_F(WorkbookRead, RefusedPackages) {
         {"a shared string that does not exist",
          {{QStringLiteral("xl/worksheets/sheet1.xml"), SheetXml("<row><c t=\"s\"><v>3</v></c></row>")},
           {QStringLiteral("xl/sharedStrings.xml"), "<sst xmlns=\"x\"><si><t>a</t></si></sst>"}}},
-        {"a cell reference beyond the last column", {{QStringLiteral("xl/worksheets/sheet1.xml"), SheetXml("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")}}},
-        {"a row beyond the last row", {{QStringLiteral("xl/worksheets/sheet1.xml"), SheetXml("<row r=\"1048577\"><c><v>1</v></c></row>")}}},
-        {"a broken sheet", {{QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData><row><c><v>1</v></row>"}}},
+        {"a cell reference beyond the last column",
+         {{QStringLiteral("xl/worksheets/sheet1.xml"),
+           SheetXml("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")}}},
+        {"a row beyond the last row",
+         {{QStringLiteral("xl/worksheets/sheet1.xml"),
+           SheetXml("<row r=\"1048577\"><c><v>1</v></c></row>")}}},
+        {"a broken sheet",
+         {{QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData><row><c><v>1</v></row>"}}},
         {"a missing sheet part", {{QStringLiteral("xl/worksheets/other.xml"), goodSheet}}},
         {"a text longer than a cell holds",
          {{QStringLiteral("xl/worksheets/sheet1.xml"),
-           SheetXml("<row><c t=\"inlineStr\"><is><t>" + QByteArray(workbook::kMaxCellChars + 1, 'x') + "</t></is></c></row>")}}},
+           SheetXml("<row><c t=\"inlineStr\"><is><t>" + QByteArray(workbook::kMaxCellChars + 1, 'x') +
+                    "</t></is></c></row>")}}},
     };
     for (const auto& c : cases) {
         Workbook book;
@@ -115,7 +125,8 @@ TEST_F(WorkbookRead, TheFormatFollowsTheFirstBytes) {
                {"text", "unit,name\n1,a\n"},
                {"a zip header and nothing else", QByteArray("PK\x03\x04", 4) + QByteArray(100, 'x')},
                // a compound-file header without a workbook stream (as an encrypted .xlsx is)
-               {"a broken compound file", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0')}};
+               {"a broken compound file",
+                QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0')}};
     for (const auto& b : bad) {
         const QString path = testsupport::WriteFile(Path(QStringLiteral("bad.xlsx")), b.bytes);
         Workbook book;
@@ -132,7 +143,8 @@ TEST_F(WorkbookRead, TheFormatFollowsTheFirstBytes) {
 TEST_F(WorkbookRead, XlsAndXlsxFromOtherProgramsGiveTheSameTexts) {
     LibreOffice lo;
     if (!lo.Present() || !HaveOpenpyxl())
-        GTEST_SKIP() << "needs LibreOffice (libreoffice-calc-nogui) and openpyxl (python3-openpyxl): scripts/setup";
+        GTEST_SKIP()
+            << "needs LibreOffice (libreoffice-calc-nogui) and openpyxl (python3-openpyxl): scripts/setup";
     const QString made = Path(QStringLiteral("made.xlsx"));
     RunPython(QStringLiteral(R"(
 import sys, openpyxl
@@ -146,14 +158,18 @@ wb.create_sheet("Other")
 wb.save(sys.argv[1])
 )"),
               {made});
-    const QString xlsx = lo.Convert(made, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("lo.xlsx"));
+    const QString xlsx =
+        lo.Convert(made, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("lo.xlsx"));
     const QString xls = lo.Convert(made, QStringLiteral("xls:MS Excel 97"), QStringLiteral("lo.xls"));
     ASSERT_FALSE(xlsx.isEmpty());
     ASSERT_FALSE(xls.isEmpty());
     const QStringList rows[] = {
-        {QStringLiteral("单元号"), QStringLiteral("姓名"), QStringLiteral("电话"), QStringLiteral("比例"), QStringLiteral("备注")},
-        {QStringLiteral("12"), QStringLiteral("张三"), QStringLiteral("13800138000"), QStringLiteral("12.5"), QStringLiteral("-7")},
-        {QStringLiteral("0012"), QStringLiteral("a<b&c"), QStringLiteral("60.00%"), QStringLiteral("0.3"), QStringLiteral(" x ")},
+        {QStringLiteral("单元号"), QStringLiteral("姓名"), QStringLiteral("电话"), QStringLiteral("比例"),
+         QStringLiteral("备注")},
+        {QStringLiteral("12"), QStringLiteral("张三"), QStringLiteral("13800138000"), QStringLiteral("12.5"),
+         QStringLiteral("-7")},
+        {QStringLiteral("0012"), QStringLiteral("a<b&c"), QStringLiteral("60.00%"), QStringLiteral("0.3"),
+         QStringLiteral(" x ")},
     };
     // The .xls copy under an .xlsx name: the first bytes decide.
     QFile::copy(xls, Path(QStringLiteral("xls-named.xlsx")));
@@ -164,7 +180,8 @@ wb.save(sys.argv[1])
         ASSERT_NE(s, nullptr) << file.toStdString() << ": " << book.Error().toStdString();
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 5; ++c)
-                EXPECT_EQ(s->Cell(r + 1, c + 1), rows[r][c]) << file.toStdString() << " " << r + 1 << "," << c + 1;
+                EXPECT_EQ(s->Cell(r + 1, c + 1), rows[r][c])
+                    << file.toStdString() << " " << r + 1 << "," << c + 1;
         EXPECT_EQ(s->LastRow(), 3);
     }
 }

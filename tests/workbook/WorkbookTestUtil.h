@@ -117,10 +117,11 @@ public:
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         // A private profile, so that no other instance or user setting takes part.
-        p.start(m_soffice, {QStringLiteral("-env:UserInstallation=") +
-                                QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("profile"))).toString(),
-                            QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                            QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir, input});
+        p.start(m_soffice,
+                {QStringLiteral("-env:UserInstallation=") +
+                     QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("profile"))).toString(),
+                 QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                 format, QStringLiteral("--outdir"), outDir, input});
         if (!p.waitForFinished(180000)) {
             p.kill();
             p.waitForFinished();
@@ -128,7 +129,8 @@ public:
             return {};
         }
         const QString ext = format.section(QLatin1Char(':'), 0, 0);
-        const QString out = outDir + QLatin1Char('/') + QFileInfo(input).completeBaseName() + QLatin1Char('.') + ext;
+        const QString out =
+            outDir + QLatin1Char('/') + QFileInfo(input).completeBaseName() + QLatin1Char('.') + ext;
         if (!QFile::exists(out)) {
             ADD_FAILURE() << "soffice made no " << ext.toStdString() << ": " << p.readAll().toStdString();
             return {};

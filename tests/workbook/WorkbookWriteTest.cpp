@@ -89,7 +89,8 @@ TEST_F(WorkbookWrite, OpenpyxlReadsEveryCellAsLeftAlignedText) {
     const QJsonObject book = OpenpyxlCells(path);
     EXPECT_EQ(book[QStringLiteral("sheets")].toArray().first().toString(), QStringLiteral("Sheet1"));
     const QJsonObject cells = book[QStringLiteral("cells")].toObject();
-    EXPECT_EQ(cells[QStringLiteral("A1")].toObject()[QStringLiteral("value")].toString(), QStringLiteral("单元号"));
+    EXPECT_EQ(cells[QStringLiteral("A1")].toObject()[QStringLiteral("value")].toString(),
+              QStringLiteral("单元号"));
     const auto texts = Texts();
     for (size_t i = 0; i < texts.size(); ++i) {
         const QJsonObject c = cells[QStringLiteral("B%1").arg(i + 2)].toObject();
@@ -106,11 +107,13 @@ TEST_F(WorkbookWrite, OpenpyxlReadsEveryCellAsLeftAlignedText) {
 TEST_F(WorkbookWrite, LibreOfficeReadsTheSameTexts) {
     LibreOffice lo;
     if (!lo.Present())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed: scripts/setup installs libreoffice-calc-nogui";
+        GTEST_SKIP()
+            << "LibreOffice (soffice) is not installed: scripts/setup installs libreoffice-calc-nogui";
     const QString path = WriteTexts(Path(QStringLiteral("out.xlsx")));
     // LibreOffice saves it again as .xlsx: our reader then reads LibreOffice's own
     // package (shared strings, its styles) with the same texts.
-    const QString again = lo.Convert(path, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("lo.xlsx"));
+    const QString again =
+        lo.Convert(path, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("lo.xlsx"));
     ASSERT_FALSE(again.isEmpty());
     Workbook back;
     ASSERT_TRUE(back.Open(again)) << back.Error().toStdString();
@@ -179,24 +182,34 @@ TEST_F(WorkbookWrite, TheTemplateKeepsItsFormattingAndOtherParts) {
         "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:dimension ref=\"A1\"/>"
         "<x:cols><x:col min=\"1\" max=\"1\" width=\"30\" customWidth=\"1\"/></x:cols>"
         "<x:sheetData><x:row r=\"5\"><x:c r=\"A5\"><x:v>9</x:v></x:c></x:row></x:sheetData>"
-        "<x:pageMargins left=\"1\" right=\"1\" top=\"1\" bottom=\"1\" header=\"0\" footer=\"0\"/></x:worksheet>";
-    const QByteArray styles = "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                              "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
-                              "<xf numFmtId=\"14\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellXfs></styleSheet>";
+        "<x:pageMargins left=\"1\" right=\"1\" top=\"1\" bottom=\"1\" header=\"0\" "
+        "footer=\"0\"/></x:worksheet>";
+    const QByteArray styles =
+        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+        "<xf numFmtId=\"14\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellXfs></styleSheet>";
     std::map<QString, QByteArray> parts{
         {QStringLiteral("xl/worksheets/sheet1.xml"), sheet},
-        {QStringLiteral("xl/worksheets/sheet2.xml"), SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>other</t></is></c></row>")},
+        {QStringLiteral("xl/worksheets/sheet2.xml"),
+         SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>other</t></is></c></row>")},
         {QStringLiteral("xl/styles.xml"), styles},
         {QStringLiteral("xl/workbook.xml"),
          "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-         "<sheet name=\"Other\" sheetId=\"2\" r:id=\"rId2\"/><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
+         "<sheet name=\"Other\" sheetId=\"2\" r:id=\"rId2\"/><sheet name=\"Sheet1\" sheetId=\"1\" "
+         "r:id=\"rId1\"/>"
          "</sheets></workbook>"},
         {QStringLiteral("xl/_rels/workbook.xml.rels"),
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-         "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-         "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"/xl/worksheets/sheet2.xml\"/>"
-         "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+         "<Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"/xl/worksheets/sheet2.xml\"/>"
+         "<Relationship Id=\"rId3\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+         "Target=\"styles.xml\"/>"
          "</Relationships>"},
     };
     Workbook book;
@@ -217,7 +230,8 @@ TEST_F(WorkbookWrite, TheTemplateKeepsItsFormattingAndOtherParts) {
     QByteArray written, writtenStyles;
     ASSERT_TRUE(zip.Read(QStringLiteral("xl/worksheets/sheet1.xml"), &written));
     ASSERT_TRUE(zip.Read(QStringLiteral("xl/styles.xml"), &writtenStyles));
-    EXPECT_TRUE(written.contains("<x:cols><x:col min=\"1\" max=\"1\" width=\"30\" customWidth=\"1\"/></x:cols>"));
+    EXPECT_TRUE(
+        written.contains("<x:cols><x:col min=\"1\" max=\"1\" width=\"30\" customWidth=\"1\"/></x:cols>"));
     EXPECT_TRUE(written.contains("<x:dimension ref=\"A1:C2\"/>"));
     EXPECT_TRUE(written.contains("<x:c r=\"A1\" s=\"2\" t=\"inlineStr\">"));
     EXPECT_FALSE(written.contains("A5"));
@@ -235,13 +249,14 @@ TEST(WorkbookNames, ColumnsAndCells) {
     const struct {
         int col;
         const char* name;
-    } cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {28, "AB"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"},
-                 {16384, "XFD"}, {0, ""}, {16385, ""}};
+    } cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},     {28, "AB"}, {52, "AZ"}, {53, "BA"},
+                 {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}, {0, ""},    {16385, ""}};
     for (const auto& c : cases) {
         EXPECT_EQ(workbook::ColumnName(c.col), QString::fromLatin1(c.name)) << c.col;
         int row = 0, col = 0;
         if (c.name[0]) {
-            ASSERT_TRUE(workbook::ParseCellName(QString::fromLatin1(c.name) + QStringLiteral("7"), &row, &col));
+            ASSERT_TRUE(
+                workbook::ParseCellName(QString::fromLatin1(c.name) + QStringLiteral("7"), &row, &col));
             EXPECT_EQ(col, c.col);
             EXPECT_EQ(row, 7);
         }
@@ -258,9 +273,16 @@ TEST(WorkbookNames, NumbersAsGeneralText) {
     const struct {
         double v;
         const char* text;
-    } cases[] = {{12, "12"},         {12.5, "12.5"},          {13800138000.0, "13800138000"}, {0.1 + 0.2, "0.3"},
-                 {-0.0, "0"},        {1e20, "1E+20"},         {-1.5e-7, "-1.5E-07"},          {0.0001, "0.0001"},
-                 {123456789012345.0, "123456789012345"}, {60.0 / 100, "0.6"}};
+    } cases[] = {{12, "12"},
+                 {12.5, "12.5"},
+                 {13800138000.0, "13800138000"},
+                 {0.1 + 0.2, "0.3"},
+                 {-0.0, "0"},
+                 {1e20, "1E+20"},
+                 {-1.5e-7, "-1.5E-07"},
+                 {0.0001, "0.0001"},
+                 {123456789012345.0, "123456789012345"},
+                 {60.0 / 100, "0.6"}};
     for (const auto& c : cases)
         EXPECT_EQ(workbook::GeneralNumberText(c.v), QString::fromLatin1(c.text)) << c.text;
 }

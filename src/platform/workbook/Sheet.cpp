@@ -131,7 +131,7 @@ QString GeneralNumberText(double value) {
     if (std::isnan(value) || std::isinf(value))
         return QStringLiteral("#NUM!");
     if (value == 0)
-        return QStringLiteral("0"); // also -0
+        return QStringLiteral("0");              // also -0
     QString s = QString::number(value, 'g', 15); // C locale, shortest form of 15 digits
     const int e = s.indexOf(u'e');
     if (e >= 0)

@@ -58,8 +58,11 @@ bool Workbook::Open(const QString& path) {
         }
         return OpenXlsx(bytes);
     }
-    case Format::Xls: m_format = Format::Xls; return true; // freexl reads it from the path
-    case Format::None: break;
+    case Format::Xls:
+        m_format = Format::Xls;
+        return true; // freexl reads it from the path
+    case Format::None:
+        break;
     }
     m_error = kBadFile;
     return false;

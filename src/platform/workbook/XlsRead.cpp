@@ -66,8 +66,12 @@ XlsResult ReadXlsSheet(const QString& path, const QString& sheetName, Sheet* she
             }
             QString text;
             switch (v.type) {
-            case FREEXL_CELL_INT: text = QString::number(v.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: text = GeneralNumberText(v.value.double_value); break;
+            case FREEXL_CELL_INT:
+                text = QString::number(v.value.int_value);
+                break;
+            case FREEXL_CELL_DOUBLE:
+                text = GeneralNumberText(v.value.double_value);
+                break;
             case FREEXL_CELL_TEXT:
             case FREEXL_CELL_SST_TEXT:
             case FREEXL_CELL_DATE:
@@ -76,7 +80,8 @@ XlsResult ReadXlsSheet(const QString& path, const QString& sheetName, Sheet* she
                 if (v.value.text_value)
                     text = QString::fromUtf8(v.value.text_value);
                 break;
-            default: break;
+            default:
+                break;
             }
             if (text.isEmpty())
                 continue;

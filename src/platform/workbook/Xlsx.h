@@ -17,10 +17,10 @@ constexpr long long kMaxCells = 2000000;
 constexpr long long kMaxTextChars = 64LL * 1024 * 1024;
 
 struct XlsxLayout {
-    QString workbookPart;                              // "xl/workbook.xml"
-    std::vector<std::pair<QString, QString>> sheets;   // (sheet name, part), in workbook order
-    QString sharedStringsPart;                         // "" when the package has none
-    QString stylesPart;                                // "" when the package has none
+    QString workbookPart;                            // "xl/workbook.xml"
+    std::vector<std::pair<QString, QString>> sheets; // (sheet name, part), in workbook order
+    QString sharedStringsPart;                       // "" when the package has none
+    QString stylesPart;                              // "" when the package has none
 };
 
 // The workbook part, its sheets and its shared strings and styles, found through the

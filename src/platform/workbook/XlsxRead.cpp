@@ -38,7 +38,8 @@ std::vector<Relationship> ReadRelationships(const ZipPackage& zip, const QString
         if (x.isStartElement() && x.name() == u"Relationship") {
             const auto a = x.attributes();
             if (a.value(QLatin1String("TargetMode")).compare(u"External", Qt::CaseInsensitive) != 0)
-                rels.push_back({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(),
+                rels.push_back({a.value(QLatin1String("Id")).toString(),
+                                a.value(QLatin1String("Type")).toString(),
                                 a.value(QLatin1String("Target")).toString()});
             if (rels.size() > size_t(ZipPackage::kMaxEntries))
                 break;
@@ -315,9 +316,10 @@ bool ReadXlsxSheet(const ZipPackage& zip, const XlsxLayout& layout, const QStrin
                         return fail();
                     text = shared[size_t(i)];
                 } else if (type == u"b") {
-                    text = value.trimmed() == u"1" || value.trimmed().compare(u"true", Qt::CaseInsensitive) == 0
-                               ? QStringLiteral("TRUE")
-                               : QStringLiteral("FALSE");
+                    text =
+                        value.trimmed() == u"1" || value.trimmed().compare(u"true", Qt::CaseInsensitive) == 0
+                            ? QStringLiteral("TRUE")
+                            : QStringLiteral("FALSE");
                 } else if (type == u"str" || type == u"e" || type == u"d") {
                     text = DecodeXString(value);
                 } else {

@@ -107,11 +107,54 @@ void AppendEscaped(QString* out, const QString& s, bool attribute) {
     }
 }
 
+// The same for the cell texts, straight into UTF-8.
+void AppendEscapedUtf8(QByteArray* out, const QString& s) {
+    const int n = s.size();
+    int plain = 0; // start of the run of characters taken as they are
+    const auto flush = [&](int end) {
+        if (end > plain)
+            *out += QStringView(s).mid(plain, end - plain).toUtf8();
+    };
+    for (int i = 0; i < n; ++i) {
+        const QChar c = s[i];
+        const char16_t u = c.unicode();
+        const char* replacement = nullptr;
+        bool drop = false;
+        if (u < 0x20) {
+            if (u == u'\r')
+                replacement = "&#13;";
+            else if (u != u'\t' && u != u'\n')
+                drop = true;
+        } else if (u == u'&') {
+            replacement = "&amp;";
+        } else if (u == u'<') {
+            replacement = "&lt;";
+        } else if (u == u'>') {
+            replacement = "&gt;";
+        } else if (c.isHighSurrogate()) {
+            if (i + 1 < n && s[i + 1].isLowSurrogate())
+                ++i;
+            else
+                drop = true;
+        } else if (c.isLowSurrogate() || u == 0xFFFE || u == 0xFFFF) {
+            drop = true;
+        }
+        if (replacement || drop) {
+            flush(i);
+            if (replacement)
+                *out += replacement;
+            plain = i + 1;
+        }
+    }
+    flush(n);
+}
+
 QString StartTag(const Span& s, const QString& replacedAttribute, const QString& value) {
     QString tag = QStringLiteral("<") + s.qualifiedName;
     for (const QXmlStreamNamespaceDeclaration& ns : s.namespaces) {
-        tag += ns.prefix().isEmpty() ? QStringLiteral(" xmlns=\"")
-                                     : QStringLiteral(" xmlns:") + ns.prefix().toString() + QStringLiteral("=\"");
+        tag += ns.prefix().isEmpty()
+                   ? QStringLiteral(" xmlns=\"")
+                   : QStringLiteral(" xmlns:") + ns.prefix().toString() + QStringLiteral("=\"");
         AppendEscaped(&tag, ns.namespaceUri().toString(), true);
         tag += u'"';
     }
@@ -169,29 +212,33 @@ bool AddLeftFormat(const QByteArray& styles, QByteArray* out, int* index) {
     return true;
 }
 
-QString SheetData(const Sheet& sheet, const QString& prefix, int style) {
-    const QString row = Qualified(prefix, "row");
-    const QString c = Qualified(prefix, "c");
-    const QString is = Qualified(prefix, "is");
-    const QString t = Qualified(prefix, "t");
-    const QString cellOpenTail = (style >= 0 ? QStringLiteral("\" s=\"") + QString::number(style) : QString()) +
-                                 QStringLiteral("\" t=\"inlineStr\"><") + is + QStringLiteral("><") + t +
-                                 QStringLiteral(" xml:space=\"preserve\">");
-    const QString cellClose = QStringLiteral("</") + t + QStringLiteral("></") + is + QStringLiteral("></") + c + u'>';
-    QString out;
-    out.reserve(int(sheet.CellCount()) * 80 + 64);
-    out += u'<' + Qualified(prefix, "sheetData") + u'>';
+QByteArray SheetData(const Sheet& sheet, const QString& prefix, int style) {
+    const QByteArray row = Qualified(prefix, "row").toUtf8();
+    const QByteArray c = Qualified(prefix, "c").toUtf8();
+    const QByteArray is = Qualified(prefix, "is").toUtf8();
+    const QByteArray t = Qualified(prefix, "t").toUtf8();
+    const QByteArray cellOpenTail = (style >= 0 ? "\" s=\"" + QByteArray::number(style) : QByteArray()) +
+                                    "\" t=\"inlineStr\"><" + is + "><" + t + " xml:space=\"preserve\">";
+    const QByteArray cellClose = "</" + t + "></" + is + "></" + c + ">";
+    const QByteArray cellOpen = "<" + c + " r=\"";
+    const QByteArray rowClose = "</" + row + ">";
+    QByteArray out;
+    out.reserve(qsizetype(sheet.CellCount()) * (cellOpenTail.size() + cellClose.size() + 48) + 64);
+    out += "<" + Qualified(prefix, "sheetData").toUtf8() + ">";
     for (const auto& [r, cells] : sheet.Rows()) {
-        const QString rowNumber = QString::number(r);
-        out += u'<' + row + QStringLiteral(" r=\"") + rowNumber + QStringLiteral("\">");
+        const QByteArray rowNumber = QByteArray::number(r);
+        out += "<" + row + " r=\"" + rowNumber + "\">";
         for (const auto& [col, text] : cells) {
-            out += u'<' + c + QStringLiteral(" r=\"") + ColumnName(col) + rowNumber + cellOpenTail;
-            AppendEscaped(&out, EncodeXString(text.left(kMaxCellChars)), false);
+            out += cellOpen;
+            out += ColumnName(col).toLatin1();
+            out += rowNumber;
+            out += cellOpenTail;
+            AppendEscapedUtf8(&out, EncodeXString(text.left(kMaxCellChars)));
             out += cellClose;
         }
-        out += QStringLiteral("</") + row + u'>';
+        out += rowClose;
     }
-    out += QStringLiteral("</") + Qualified(prefix, "sheetData") + u'>';
+    out += "</" + Qualified(prefix, "sheetData").toUtf8() + ">";
     return out;
 }
 
@@ -207,18 +254,20 @@ bool WriteSheet(const QByteArray& part, const Sheet& sheet, int style, QByteArra
     const QString ref = sheet.LastRow() == 0
                             ? QStringLiteral("A1")
                             : QStringLiteral("A1:") + CellName(sheet.LastRow(), sheet.LastColumn());
-    QString result;
-    result.reserve(text.size() + int(sheet.CellCount()) * 80);
+    QString head;
     if (dim.Found() && dim.end <= data.begin) {
-        result += text.left(dim.begin);
-        result += u'<' + dim.qualifiedName + QStringLiteral(" ref=\"") + ref + QStringLiteral("\"/>");
-        result += text.mid(dim.end, data.begin - dim.end);
+        head += text.left(dim.begin);
+        head += u'<' + dim.qualifiedName + QStringLiteral(" ref=\"") + ref + QStringLiteral("\"/>");
+        head += text.mid(dim.end, data.begin - dim.end);
     } else {
-        result += text.left(data.begin);
+        head += text.left(data.begin);
     }
-    result += SheetData(sheet, data.prefix, style);
-    result += text.mid(data.end);
-    *out = result.toUtf8();
+    const QByteArray cells = SheetData(sheet, data.prefix, style);
+    const QByteArray tail = text.mid(data.end).toUtf8();
+    *out = head.toUtf8();
+    out->reserve(out->size() + cells.size() + tail.size());
+    *out += cells;
+    *out += tail;
     return true;
 }
 

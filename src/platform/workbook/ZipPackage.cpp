@@ -32,7 +32,8 @@ bool ZipPackage::Open(const QByteArray& bytes) {
     m_bytes = bytes;
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* src = zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &error);
+    zip_source_t* src =
+        zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &error);
     if (!src) {
         zip_error_fini(&error);
         return false;
@@ -140,7 +141,7 @@ bool ZipPackage::Write(const std::vector<std::pair<QString, QByteArray>>& parts,
             ok = false;
             break;
         }
-        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, 0);
+        zip_set_file_compression(za, zip_uint64_t(idx), ZIP_CM_DEFLATE, kDeflateLevel);
     }
     if (!ok) {
         zip_discard(za);

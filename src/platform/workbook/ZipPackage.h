@@ -15,6 +15,8 @@ public:
     // The most entries a package may hold, and the most bytes one part may unpack into.
     static constexpr int kMaxEntries = 10000;
     static constexpr qint64 kMaxPartBytes = 64 * 1024 * 1024;
+    // Written parts are deflated fast: sheets of repeated markup pack well at any level.
+    static constexpr int kDeflateLevel = 1;
 
     ZipPackage();
     ~ZipPackage();
