@@ -335,8 +335,6 @@ void CDelegateDlg::ShowDelegate(const QString& group, const QString& cellNo) {
         }
     }
     conn.Close();
-    // A photo read from the database is on view, not waiting to be stored.
-    m_pPhotoData.clear();
 }
 
 void CDelegateDlg::OnListClick() {

@@ -98,7 +98,9 @@ public:
     QString m_strSelCellNo;
     int m_nCurRow = 0;
     int m_nRowCount = 0;
-    QByteArray m_pPhotoData; // the photo's file bytes, stored with the next Add or Modify
+    // The photo held: loaded from a file or read with the delegate shown; stored with
+    // the next Add or Modify.
+    QByteArray m_pPhotoData;
     QImage m_hPhoto;         // the picture made from them (null unless a bitmap file)
 
     CListCtrlCl m_list;

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QBuffer>
 #include <QImage>
+#include <QSet>
 
 #include "DelegateFixture.h"
 #include "core/DbConnection.h"
@@ -353,6 +354,73 @@ TEST_F(DelegatePage, PhotoFilesTooLargeOrDamagedDoNoHarm) {
         if (bytes == huge) {
             EXPECT_TRUE(m_page->m_photo.GetBitmap().isNull());
         }
+    }
+}
+
+// The page reads its texts through a table; each key is in all three language files.
+TEST_F(DelegatePage, EveryTextIsInEveryLanguage) {
+    const char* const keys[] = {"IDC_STATIC_MAINNAME",
+                                "IDC_STATIC_NAMEINFO",
+                                "IDC_STATIC_SEXINFO",
+                                "IDC_STATIC_FOLKINFO",
+                                "IDC_STATIC_JOBUNIT",
+                                "IDC_STATIC_DUTYINFO",
+                                "IDC_STATIC_PHONEINFO",
+                                "IDC_STATIC_DELEGACY",
+                                "IDC_STATIC_MDELEGACY",
+                                "IDC_STATIC_SEATINFO",
+                                "IDC_NEWINFO_BUTTON",
+                                "IDC_EDITINFO_BUTTON",
+                                "IDC_DELETEINFO_BUTTON",
+                                "IDC_CLEAR_MANINFO",
+                                "IDC_LEAD_BUTTON",
+                                "IDC_EDUCE_EXCEL",
+                                "IDC_ACCPHOTO_BUTTON",
+                                "IDC_CANPHOTO_BUTTON",
+                                "IDC_BUTTON_LOOKUP",
+                                "IDC_STATIC_SUN",
+                                "IDC_STATIC_SUNP",
+                                "LstText1",
+                                "LstText2",
+                                "LstText3",
+                                "LstText4",
+                                "LstText5",
+                                "LstText6",
+                                "LstText7",
+                                "LstText8",
+                                "LstText9",
+                                "LstText10",
+                                "cbSex1",
+                                "cbSex2",
+                                "clew",
+                                "MsgClewNew1",
+                                "MsgClewNew2",
+                                "MsgClewNew3",
+                                "MsgClewNew4",
+                                "MsgClewEdit",
+                                "MsgClewDel1",
+                                "MsgUp",
+                                "MsgNext",
+                                "MsgClewLook",
+                                "MsgClewLook1",
+                                "MsgClewSet",
+                                "BtnReload",
+                                "BtnFirst",
+                                "BtnPrev",
+                                "BtnNext",
+                                "BtnLast",
+                                "IDC_STATIC_PHOTO",
+                                "MsgPhotoErr",
+                                "ListName"};
+    for (const char* file : {"/System/Menu/menu.ini", "/System/Menu/menu_e.ini", "/System/Menu/menu_p.ini"}) {
+        m_dir.UseLanguage(QString::fromLatin1(file));
+        QStringList titles;
+        for (const char* key : keys) {
+            EXPECT_FALSE(T(key).isEmpty()) << file << " " << key;
+            if (QByteArray(key).startsWith("LstText"))
+                titles << T(key);
+        }
+        EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), 10) << file; // ten distinct titles
     }
 }
 
