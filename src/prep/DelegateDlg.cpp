@@ -13,6 +13,7 @@
 
 #include "controls/DialogHelpers.h"
 #include "core/DbConnection.h"
+#include "core/DbTransaction.h"
 #include "core/EmployeesSet.h"
 #include "core/MeetingPaths.h"
 #include "core/UiText.h"
@@ -692,28 +693,26 @@ void CDelegateDlg::OnImport() {
         return; // the list and the database are unchanged
     }
     // The workbook's rows replace the meeting's delegates, all or nothing.
-    CDbConnection conn;
-    conn.Open(m_strDbPath);
-    int ok = conn.BeginTrans();
-    if (ok)
-        ok = conn.Execute(QStringLiteral("delete from Employees"));
-    for (int i = 0; ok && i < rows.size(); ++i) {
-        const QStringList& t = rows[i];
-        QVariantList values;
-        for (int c = 0; c < 10; ++c)
-            values << QVariant(t.value(c).isNull() ? QStringLiteral("") : t.value(c));
-        values << QVariant(m_strGroup.isNull() ? QStringLiteral("") : m_strGroup);
-        ok = conn.Execute(
-            QStringLiteral("insert into Employees (CellNo, EmpName, EmpSex, Nationality, Unit, Title, "
-                           "Office_phone, delegacy, presidium, SeatNo, Grouping) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            values);
+    {
+        CDbConnection conn;
+        conn.Open(m_strDbPath);
+        CDbTransaction trans(conn);
+        bool ok = trans.IsActive() && conn.Execute(QStringLiteral("delete from Employees"));
+        for (int i = 0; ok && i < rows.size(); ++i) {
+            const QStringList& t = rows[i];
+            QVariantList values;
+            for (int c = 0; c < 10; ++c)
+                values << QVariant(t.value(c).isNull() ? QStringLiteral("") : t.value(c));
+            values << QVariant(m_strGroup.isNull() ? QStringLiteral("") : m_strGroup);
+            ok = conn.Execute(
+                QStringLiteral("insert into Employees (CellNo, EmpName, EmpSex, Nationality, Unit, Title, "
+                               "Office_phone, delegacy, presidium, SeatNo, Grouping) "
+                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                values);
+        }
+        if (ok)
+            trans.Commit(); // a failure is shown and rolled back; the old delegates stay
     }
-    if (ok)
-        ok = conn.CommitTrans();
-    else
-        conn.RollbackTrans();
-    conn.Close();
     RefreshList();
     m_nRowCount = m_list.GetItemCount();
     m_nCurRow = m_nRowCount;

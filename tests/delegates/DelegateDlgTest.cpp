@@ -15,7 +15,8 @@ namespace {
 
 TEST_F(DelegatePage, StartsAsThePreparationDialogShowsIt) {
     CListCtrlCl& list = m_page->m_list;
-    EXPECT_EQ(m_page->size(), QSize(810, 655));
+    EXPECT_FALSE(m_page->isWindow());
+    EXPECT_EQ(m_page->geometry(), QRect(205, 40, 810, 655));
     EXPECT_EQ(list.geometry(), QRect(0, 15, 215, 542));
     ASSERT_EQ(list.GetColumnCount(), 10);
     const int widths[10] = {50, 110, 50, 50, 80, 80, 120, 120, 80, 60};

@@ -4,10 +4,11 @@
 #include <QFile>
 
 #include "DelegateFixture.h"
-#include "workbook/WorkbookTestUtil.h"
+#include "core/DbConnection.h"
 #include "platform/workbook/Workbook.h"
 #include "prep/ExcelList.h"
 #include "prep/ExcelWorksheet.h"
+#include "workbook/WorkbookTestUtil.h"
 
 using namespace delegatetest;
 using namespace wbtest;
@@ -277,6 +278,27 @@ TEST_F(DelegateExcel, WorkbooksSavedByLibreOfficeImport) {
         EXPECT_EQ(m_boxes.Count(), 0) << path.toStdString() << ": " << LastBox().toStdString();
         EXPECT_EQ(StoredRows(), Delegates()) << path.toStdString();
     }
+}
+
+TEST_F(DelegateExcel, AnImportThatFailsHalfwayKeepsTheOldDelegates) {
+    Add(QStringLiteral("5"), QStringLiteral("旧代表"));
+    {
+        CDbConnection conn;
+        conn.Open(QStringLiteral("/Data/") + m_meeting + QStringLiteral(".mdb"));
+        ASSERT_TRUE(conn.Execute(
+            QStringLiteral("create trigger refuse before insert on Employees "
+                           "when new.EmpName = '李四' begin select raise(abort, 'refused'); end")));
+        conn.Close();
+    }
+    QList<QStringList> rows = {Titles()};
+    rows += Delegates(); // the second row is refused by the database
+    m_boxes.Clear();
+    Import(MakeBook(QStringLiteral("half.xlsx"), rows));
+    EXPECT_GE(m_boxes.Count(), 1); // the database's error
+    ASSERT_EQ(StoredRows().size(), 1);
+    EXPECT_EQ(StoredRows()[0][1], QStringLiteral("旧代表"));
+    EXPECT_EQ(ListColumn(1), QStringList{QStringLiteral("旧代表")});
+    EXPECT_EQ(m_page->m_pCount->text(), QStringLiteral("1"));
 }
 
 TEST(ExcelProcedures, ReadRowAndExportNames) {
