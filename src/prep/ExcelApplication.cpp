@@ -1,0 +1,5 @@
+#include "prep/ExcelApplication.h"
+
+bool CExcelApplication::CreateDispatch(const QString&) {
+    return true;
+}

@@ -1,0 +1,332 @@
+// Export of the delegate list to .xlsx and import from .xlsx and .xls, read back by
+// openpyxl and LibreOffice; the title-row check; the import replacing the meeting's
+// delegates all at once or not at all.
+#include <QFile>
+
+#include "DelegateFixture.h"
+#include "core/DbConnection.h"
+#include "platform/workbook/Workbook.h"
+#include "prep/ExcelList.h"
+#include "prep/ExcelWorksheet.h"
+#include "workbook/WorkbookTestUtil.h"
+
+using namespace delegatetest;
+using namespace wbtest;
+
+namespace {
+
+class DelegateExcel : public DelegatePage {
+protected:
+    QStringList Titles() const {
+        QStringList t;
+        for (int c = 1; c <= 10; ++c)
+            t << T(("LstText" + std::to_string(c)).c_str());
+        return t;
+    }
+
+    // A workbook with the given rows (row 1 = the titles unless given) through the layer.
+    QString MakeBook(const QString& name, const QList<QStringList>& rows,
+                     const QString& sheet = QStringLiteral("Sheet1")) {
+        workbook::Workbook book;
+        EXPECT_TRUE(book.Open(TemplatePath()));
+        workbook::Sheet* s = book.Worksheet(QStringLiteral("Sheet1"));
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                s->SetCell(r + 1, c + 1, rows[r][c]);
+        const QString path = m_dir.File(QStringLiteral("/") + name);
+        EXPECT_TRUE(book.SaveAs(path));
+        if (sheet != QStringLiteral("Sheet1")) {
+            // Rename the sheet inside the package.
+            workbook::ZipPackage zip;
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(zip.Open(f.readAll()));
+            std::vector<std::pair<QString, QByteArray>> parts;
+            for (const QString& n : zip.Names()) {
+                QByteArray b;
+                zip.Read(n, &b);
+                if (n == QStringLiteral("xl/workbook.xml"))
+                    b.replace("name=\"Sheet1\"", "name=\"" + sheet.toUtf8() + "\"");
+                parts.emplace_back(n, b);
+            }
+            QByteArray out;
+            EXPECT_TRUE(workbook::ZipPackage::Write(parts, &out));
+            f.close();
+            testsupport::WriteFile(path, out);
+        }
+        return path;
+    }
+
+    QList<QStringList> Delegates() const {
+        return {
+            {QStringLiteral("1"), QStringLiteral("张三"), T("cbSex1"), QStringLiteral("汉"),
+             QStringLiteral("a<b&c"), QStringLiteral("=1+1"), QStringLiteral("13800138000"),
+             QStringLiteral("60.00%"), QStringLiteral("0012"), QStringLiteral("A-01")},
+            {QStringLiteral("2"), QStringLiteral("李四"), T("cbSex2"), QString(), QString(), QString(),
+             QString(), QString(), QString(), QStringLiteral("2")},
+            {QStringLiteral("250"), QStringLiteral("O'Brien \"Jr\""), T("cbSex1"), QStringLiteral("回"),
+             QStringLiteral("  lead"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"),
+             QStringLiteral("w"), QStringLiteral("v")},
+        };
+    }
+
+    QList<QStringList> StoredRows() const {
+        const CEmployeesSet s = Stored();
+        QList<QStringList> rows;
+        for (int r = 0; r < s.m_listCellNo.size(); ++r)
+            rows << QStringList{s.m_listCellNo[r],       s.m_listEmpName[r],  s.m_listEmpSex[r],
+                                s.m_listNationality[r],  s.m_listUnit[r],     s.m_listTitle[r],
+                                s.m_listOffice_phone[r], s.m_listdelegacy[r], s.m_listpresidium[r],
+                                s.m_listSeatNo[r]};
+        return rows;
+    }
+
+    void Import(const QString& path) {
+        m_files.AnswerNext(path);
+        Click(m_page->m_btnImport);
+    }
+};
+
+TEST_F(DelegateExcel, ExportWritesTheListAsShownToAnXlsxThatOpenpyxlReads) {
+    for (const QStringList& d : Delegates()) {
+        Fill(d[0], d[1], d[2] == T("cbSex1") ? 0 : 1);
+        for (int i = 3; i < 10; ++i)
+            Field(i - 1)->setText(d[i]);
+        Click(m_page->m_btnNew);
+    }
+    ASSERT_EQ(StoredRows(), Delegates());
+    // The name chosen ends in .xls: the file written is .xlsx.
+    m_files.AnswerNext(m_dir.File(QStringLiteral("/list.xls")));
+    m_boxes.Clear();
+    Click(m_page->m_btnExport);
+    EXPECT_EQ(m_boxes.Count(), 0) << LastBox().toStdString(); // no message on success
+    const QString path = m_dir.File(QStringLiteral("/list.xlsx"));
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(m_dir.File(QStringLiteral("/list.xls"))));
+
+    if (!HaveOpenpyxl())
+        GTEST_SKIP() << "openpyxl for /usr/bin/python3 is not installed (python3-openpyxl)";
+    const QJsonObject cells = OpenpyxlCells(path)[QStringLiteral("cells")].toObject();
+    QList<QStringList> expected = {Titles()};
+    expected += Delegates();
+    for (int r = 0; r < expected.size(); ++r)
+        for (int c = 0; c < 10; ++c) {
+            const QJsonObject cell = cells[workbook::CellName(r + 1, c + 1)].toObject();
+            EXPECT_EQ(cell[QStringLiteral("value")].toString(), expected[r][c]) << r + 1 << "," << c + 1;
+            if (!expected[r][c].isEmpty()) {
+                EXPECT_EQ(cell[QStringLiteral("type")].toString(), QStringLiteral("s"));
+                EXPECT_EQ(cell[QStringLiteral("align")].toString(), QStringLiteral("left"));
+            }
+        }
+}
+
+TEST_F(DelegateExcel, ExportAfterASearchAndOfAnEmptyList) {
+    m_files.AnswerNext(m_dir.File(QStringLiteral("/empty")));
+    Click(m_page->m_btnExport);
+    workbook::Workbook empty;
+    ASSERT_TRUE(empty.Open(m_dir.File(QStringLiteral("/empty.xlsx"))));
+    workbook::Sheet* e = empty.Worksheet(QStringLiteral("Sheet1"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->LastRow(), 1); // the titles only
+    EXPECT_EQ(e->Cell(1, 10), Titles()[9]);
+
+    Add(QStringLiteral("1"), QStringLiteral("甲"));
+    Add(QStringLiteral("2"), QStringLiteral("乙"));
+    m_page->m_pLookField->setCurrentIndex(1);
+    m_page->m_pLookText->setText(QStringLiteral("乙"));
+    Click(m_page->m_btnLookup);
+    m_files.AnswerNext(m_dir.File(QStringLiteral("/found.xlsx")));
+    Click(m_page->m_btnExport);
+    workbook::Workbook found;
+    ASSERT_TRUE(found.Open(m_dir.File(QStringLiteral("/found.xlsx"))));
+    workbook::Sheet* f = found.Worksheet(QStringLiteral("Sheet1"));
+    EXPECT_EQ(f->LastRow(), 2);
+    EXPECT_EQ(f->Cell(2, 1), QStringLiteral("2"));
+    EXPECT_EQ(f->Cell(2, 2), QStringLiteral("乙"));
+    EXPECT_EQ(f->Cell(2, 4), QString()); // the last seven columns are empty after a search
+}
+
+TEST_F(DelegateExcel, ExportAsksBeforeReplacingAnotherFileAndReportsFailures) {
+    const QString xlsx = testsupport::WriteFile(m_dir.File(QStringLiteral("/old.xlsx")), "old");
+    m_files.AnswerNext(m_dir.File(QStringLiteral("/old.xls")));
+    m_boxes.AnswerNext(ui::IDNO);
+    Click(m_page->m_btnExport);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Boxes()[0].flags & 0x0F, unsigned(ui::MB_YESNO));
+    QFile f(xlsx);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+    f.close();
+    m_files.AnswerNext(m_dir.File(QStringLiteral("/old.xls")));
+    m_boxes.AnswerNext(ui::IDYES);
+    Click(m_page->m_btnExport);
+    workbook::Workbook replaced;
+    EXPECT_TRUE(replaced.Open(xlsx));
+
+    // Cancel in the file dialog: nothing happens.
+    m_boxes.Clear();
+    Click(m_page->m_btnExport);
+    EXPECT_EQ(m_boxes.Count(), 0);
+
+    // No template: the export says it cannot start; a folder that does not exist: the
+    // write fails and says so.
+    m_files.AnswerNext(m_dir.File(QStringLiteral("/no/folder/x.xlsx")));
+    Click(m_page->m_btnExport);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Boxes()[0].caption, QStringLiteral("ERROR"));
+    EXPECT_EQ(m_boxes.Boxes()[0].flags & 0xF0, unsigned(ui::MB_ICONERROR));
+    QFile::remove(m_dir.File(QStringLiteral("/System/test.xlsx")));
+    m_files.AnswerNext(m_dir.File(QStringLiteral("/t.xlsx")));
+    Click(m_page->m_btnExport);
+    ASSERT_EQ(m_boxes.Count(), 2);
+    EXPECT_TRUE(m_boxes.Boxes()[1].text.startsWith(ExcelStartFailedText()));
+    EXPECT_FALSE(QFile::exists(m_dir.File(QStringLiteral("/t.xlsx"))));
+}
+
+TEST_F(DelegateExcel, ImportReplacesTheDelegatesByTheWorkbooksRows) {
+    Add(QStringLiteral("5"), QStringLiteral("旧代表"));
+    QList<QStringList> rows = {Titles()};
+    rows += Delegates();
+    rows.insert(2, QStringList{QString(), QStringLiteral("  ")}); // a blank row is skipped
+    rows[1][0] = QStringLiteral("001");                           // stored as unit 1
+    const QString path = MakeBook(QStringLiteral("in.xlsx"), rows);
+    Import(path);
+    EXPECT_EQ(m_boxes.Boxes().size(), 1); // the one add message only
+    EXPECT_EQ(StoredRows(), Delegates());
+    EXPECT_EQ(m_page->m_pCount->text(), QStringLiteral("3"));
+    EXPECT_EQ(ListColumn(1),
+              (QStringList{QStringLiteral("张三"), QStringLiteral("李四"), Delegates()[2][1]}));
+    // Twice: the same three, not six.
+    Import(path);
+    EXPECT_EQ(StoredRows(), Delegates());
+
+    // Only the title row: the meeting has no delegates afterwards.
+    Import(MakeBook(QStringLiteral("titles.xlsx"), {Titles()}));
+    EXPECT_EQ(StoredRows().size(), 0);
+    EXPECT_EQ(m_page->m_pCount->text(), QStringLiteral("0"));
+}
+
+TEST_F(DelegateExcel, RefusedWorkbooksChangeNothing) {
+    Add(QStringLiteral("5"), QStringLiteral("旧代表"));
+    const QList<QStringList> before = StoredRows();
+    QStringList blank = Titles();
+    blank[3] += QStringLiteral(" ");
+    QStringList shortTitles = Titles();
+    shortTitles.removeLast();
+    const QStringList good = Delegates()[0];
+    QStringList unit0 = good, unit251 = good, unitText = good;
+    unit0[0] = QStringLiteral("0");
+    unit251[0] = QStringLiteral("251");
+    unitText[0] = QStringLiteral("1a");
+    const struct {
+        const char* what;
+        QString path;
+    } cases[] = {
+        {"a title with an extra blank", MakeBook(QStringLiteral("blank.xlsx"), {blank, good})},
+        {"nine titles", MakeBook(QStringLiteral("short.xlsx"), {shortTitles, good})},
+        {"no sheet Sheet1",
+         MakeBook(QStringLiteral("other.xlsx"), {Titles(), good}, QStringLiteral("Delegates"))},
+        {"unit 0", MakeBook(QStringLiteral("u0.xlsx"), {Titles(), unit0})},
+        {"unit 251", MakeBook(QStringLiteral("u251.xlsx"), {Titles(), unit251})},
+        {"a unit that is no number", MakeBook(QStringLiteral("ut.xlsx"), {Titles(), unitText})},
+        {"one unit twice", MakeBook(QStringLiteral("twice.xlsx"), {Titles(), good, good})},
+        {"a text file",
+         testsupport::WriteFile(m_dir.File(QStringLiteral("/text.xlsx")), "单元号,姓名\n1,a\n")},
+        {"a compound file without a workbook (as an encrypted .xlsx is)",
+         testsupport::WriteFile(m_dir.File(QStringLiteral("/enc.xlsx")),
+                                QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(1024, '\0'))},
+    };
+    for (const auto& c : cases) {
+        m_boxes.Clear();
+        Import(c.path);
+        ASSERT_EQ(m_boxes.Count(), 1) << c.what;
+        EXPECT_TRUE(m_boxes.Boxes()[0].text.startsWith(ExcelFormatText())) << c.what;
+        EXPECT_EQ(m_boxes.Boxes()[0].caption, QStringLiteral("Error")) << c.what;
+        EXPECT_EQ(m_boxes.Boxes()[0].flags & 0xF0, unsigned(ui::MB_ICONERROR)) << c.what;
+        EXPECT_EQ(StoredRows(), before) << c.what;
+        EXPECT_EQ(ListColumn(0), QStringList{QStringLiteral("5")}) << c.what;
+    }
+    // Cancel: nothing.
+    m_boxes.Clear();
+    Click(m_page->m_btnImport);
+    EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+// An exported list saved again by LibreOffice as .xlsx and as .xls (and the .xls under an
+// .xlsx name) imports as the same delegates.
+TEST_F(DelegateExcel, WorkbooksSavedByLibreOfficeImport) {
+    LibreOffice lo;
+    if (!lo.Present())
+        GTEST_SKIP()
+            << "LibreOffice (soffice) is not installed: scripts/setup installs libreoffice-calc-nogui";
+    QList<QStringList> rows = {Titles()};
+    rows += Delegates();
+    const QString ours = MakeBook(QStringLiteral("ours.xlsx"), rows);
+    const QString xlsx =
+        lo.Convert(ours, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("lo.xlsx"));
+    const QString xls = lo.Convert(ours, QStringLiteral("xls:MS Excel 97"), QStringLiteral("lo.xls"));
+    ASSERT_FALSE(xlsx.isEmpty());
+    ASSERT_FALSE(xls.isEmpty());
+    const QString renamed = m_dir.File(QStringLiteral("/xls-inside.xlsx"));
+    QFile::copy(xls, renamed);
+    for (const QString& path : {xlsx, xls, renamed}) {
+        Click(m_page->m_btnReload);
+        m_boxes.AnswerNext(ui::IDYES);
+        Click(m_page->m_btnClear);
+        m_boxes.Clear();
+        Import(path);
+        EXPECT_EQ(m_boxes.Count(), 0) << path.toStdString() << ": " << LastBox().toStdString();
+        EXPECT_EQ(StoredRows(), Delegates()) << path.toStdString();
+    }
+}
+
+TEST_F(DelegateExcel, AnImportThatFailsHalfwayKeepsTheOldDelegates) {
+    Add(QStringLiteral("5"), QStringLiteral("旧代表"));
+    {
+        CDbConnection conn;
+        conn.Open(QStringLiteral("/Data/") + m_meeting + QStringLiteral(".mdb"));
+        ASSERT_TRUE(conn.Execute(
+            QStringLiteral("create trigger refuse before insert on Employees "
+                           "when new.EmpName = '李四' begin select raise(abort, 'refused'); end")));
+        conn.Close();
+    }
+    QList<QStringList> rows = {Titles()};
+    rows += Delegates(); // the second row is refused by the database
+    m_boxes.Clear();
+    Import(MakeBook(QStringLiteral("half.xlsx"), rows));
+    EXPECT_GE(m_boxes.Count(), 1); // the database's error
+    ASSERT_EQ(StoredRows().size(), 1);
+    EXPECT_EQ(StoredRows()[0][1], QStringLiteral("旧代表"));
+    EXPECT_EQ(ListColumn(1), QStringList{QStringLiteral("旧代表")});
+    EXPECT_EQ(m_page->m_pCount->text(), QStringLiteral("1"));
+}
+
+TEST(ExcelProcedures, ReadRowAndExportNames) {
+    workbook::Workbook book;
+    ASSERT_TRUE(book.Open(TemplatePath()));
+    // ReadRow reaches columns past Z by their two-letter names.
+    auto shared = std::make_shared<workbook::Workbook>();
+    ASSERT_TRUE(shared->Open(TemplatePath()));
+    workbook::Sheet* s = shared->Worksheet(QStringLiteral("Sheet1"));
+    s->SetCell(3, 26, QStringLiteral("Z"));
+    s->SetCell(3, 27, QStringLiteral("AA"));
+    s->SetCell(3, 28, QStringLiteral("AB"));
+    const CExcelWorksheet sheet(shared, s);
+    QStringList texts{QStringLiteral("stale")};
+    ASSERT_EQ(ReadRow(sheet, 3, 25, 28, &texts), 1);
+    EXPECT_EQ(texts,
+              (QStringList{QString(), QStringLiteral("Z"), QStringLiteral("AA"), QStringLiteral("AB")}));
+    ASSERT_EQ(ReadRow(sheet, 3, 27, 27, &texts), 1);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("AA")});
+    EXPECT_EQ(ReadRow(CExcelWorksheet(), 1, 1, 10, &texts), 0);
+    EXPECT_TRUE(texts.isEmpty());
+    EXPECT_EQ(sheet.GetUsedRange().GetRows().GetCount(), 3);
+
+    EXPECT_EQ(ExportPathFor(QStringLiteral("/a/b.xls")), QStringLiteral("/a/b.xlsx"));
+    EXPECT_EQ(ExportPathFor(QStringLiteral("/a/b.XLS")), QStringLiteral("/a/b.XLSx"));
+    EXPECT_EQ(ExportPathFor(QStringLiteral("/a/b.xlsx")), QStringLiteral("/a/b.xlsx"));
+    EXPECT_EQ(ExportPathFor(QStringLiteral("/a/b")), QStringLiteral("/a/b.xlsx"));
+    EXPECT_EQ(ExportPathFor(QStringLiteral("/a/b.csv")), QStringLiteral("/a/b.csv.xlsx"));
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// Reading sheets: the cell kinds of .xlsx, the format chosen by the first bytes, .xls
+// through libfreexl, and the files that must be refused without harm.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "WorkbookTestUtil.h"
+
+using namespace wbtest;
+using workbook::Sheet;
+using workbook::Workbook;
+
+namespace {
+
+class WorkbookRead : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    // Opens the package and reads Sheet1; nullptr when either fails.
+    Sheet* Read(const QByteArray& package) {
+        if (!m_book.OpenXlsx(package))
+            return nullptr;
+        return m_book.Worksheet(QStringLiteral("Sheet1"));
+    }
+    QTemporaryDir m_dir;
+    Workbook m_book;
+};
+
+TEST_F(WorkbookRead, CellKinds) {
+    const QByteArray sst =
+        "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"3\">"
+        "<si><t>plain</t></si>"
+        "<si><r><rPr><b/></rPr><t>ri</t></r><r><t xml:space=\"preserve\">ch </t></r>"
+        "<rPh sb=\"0\" eb=\"1\"><t>phonetic</t></rPh><phoneticPr fontId=\"1\"/></si>"
+        "<si><t>_x000D_cr_x005F_x0041_</t></si></sst>";
+    const QByteArray data =
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" "
+        "t=\"s\"><v>2</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><v>12</v></c><c r=\"B2\" t=\"n\"><v>12.5</v></c><c "
+        "r=\"C2\"><v>13800138000</v></c>"
+        "<c r=\"D2\"><v>1.0000000000000001E-3</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\" t=\"str\"><f>A1&amp;\"x\"</f><v>plainx</v></c><c "
+        "r=\"B3\"><f>1+1</f><v>2</v></c>"
+        "<c r=\"C3\" t=\"b\"><v>1</v></c><c r=\"D3\" t=\"e\"><v>#DIV/0!</v></c><c r=\"E3\" s=\"1\"/></row>"
+        "<row r=\"4\"><c r=\"A4\" "
+        "t=\"inlineStr\"><is><t>in</t><r><t>line</t></r><rPh><t>x</t></rPh></is></c></row>"
+        // cells and rows without references follow the one before them
+        "<row><c><v>1</v></c><c><v>2</v></c><c r=\"E5\"><v>5</v></c><c><v>6</v></c></row>"
+        "<row r=\"9\"><c r=\"B9\"><v>9</v></c></row>";
+    Sheet* s = Read(MakeXlsx({{QStringLiteral("xl/worksheets/sheet1.xml"), SheetXml(data)},
+                              {QStringLiteral("xl/sharedStrings.xml"), sst}}));
+    ASSERT_NE(s, nullptr) << m_book.Error().toStdString();
+    const struct {
+        int row, col;
+        const char* text;
+    } expect[] = {{1, 1, "plain"},  {1, 2, "rich "},       {1, 3, "\rcr_x0041_"}, {2, 1, "12"},
+                  {2, 2, "12.5"},   {2, 3, "13800138000"}, {2, 4, "0.001"},       {3, 1, "plainx"},
+                  {3, 2, "2"},      {3, 3, "TRUE"},        {3, 4, "#DIV/0!"},     {3, 5, ""},
+                  {4, 1, "inline"}, {5, 1, "1"},           {5, 2, "2"},           {5, 3, ""},
+                  {5, 5, "5"},      {5, 6, "6"},           {9, 2, "9"},           {6, 1, ""}};
+    for (const auto& e : expect)
+        EXPECT_EQ(s->Cell(e.row, e.col), QString::fromUtf8(e.text)) << e.row << "," << e.col;
+    EXPECT_EQ(s->LastRow(), 9);
+}
+
+TEST_F(WorkbookRead, RefusedPackages) {
+    const QByteArray goodSheet = SheetXml("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+    const struct {
+        const char* what;
+        std::map<QString, QByteArray> parts;
+    } cases[] = {
+        {"a shared string that does not exist",
+         {{QStringLiteral("xl/worksheets/sheet1.xml"), SheetXml("<row><c t=\"s\"><v>3</v></c></row>")},
+          {QStringLiteral("xl/sharedStrings.xml"), "<sst xmlns=\"x\"><si><t>a</t></si></sst>"}}},
+        {"a cell reference beyond the last column",
+         {{QStringLiteral("xl/worksheets/sheet1.xml"),
+           SheetXml("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")}}},
+        {"a row beyond the last row",
+         {{QStringLiteral("xl/worksheets/sheet1.xml"),
+           SheetXml("<row r=\"1048577\"><c><v>1</v></c></row>")}}},
+        {"a broken sheet",
+         {{QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData><row><c><v>1</v></row>"}}},
+        {"a missing sheet part", {{QStringLiteral("xl/worksheets/other.xml"), goodSheet}}},
+        {"a text longer than a cell holds",
+         {{QStringLiteral("xl/worksheets/sheet1.xml"),
+           SheetXml("<row><c t=\"inlineStr\"><is><t>" + QByteArray(workbook::kMaxCellChars + 1, 'x') +
+                    "</t></is></c></row>")}}},
+    };
+    for (const auto& c : cases) {
+        Workbook book;
+        Sheet* s = book.OpenXlsx(MakeXlsx(c.parts)) ? book.Worksheet(QStringLiteral("Sheet1")) : nullptr;
+        EXPECT_EQ(s, nullptr) << c.what;
+        EXPECT_FALSE(book.Error().isEmpty()) << c.what;
+    }
+    // No sheet of that name.
+    Workbook book;
+    ASSERT_TRUE(book.OpenXlsx(MakeXlsx({{QStringLiteral("xl/worksheets/sheet1.xml"), goodSheet}})));
+    EXPECT_EQ(book.Worksheet(QStringLiteral("Sheet2")), nullptr);
+    EXPECT_FALSE(book.HasSheet(QStringLiteral("Sheet2")));
+    EXPECT_TRUE(book.HasSheet(QStringLiteral("SHEET1")));
+}
+
+TEST_F(WorkbookRead, APartThatUnpacksBeyondItsCapIsRefused) {
+    // 80 MB of zeros pack into a small file; the cap stops the read at 64 MB.
+    QByteArray big = SheetXml("<row><c><v>1</v></c></row>");
+    big.append(QByteArray(80 * 1024 * 1024, ' '));
+    const QByteArray package = MakeXlsx({{QStringLiteral("xl/worksheets/sheet1.xml"), big}});
+    ASSERT_LT(package.size(), 1024 * 1024);
+    EXPECT_EQ(Read(package), nullptr);
+}
+
+TEST_F(WorkbookRead, TheFormatFollowsTheFirstBytes) {
+    const QByteArray xlsx = MakeXlsx({{QStringLiteral("xl/worksheets/sheet1.xml"),
+                                       SheetXml("<row><c t=\"inlineStr\"><is><t>zip</t></is></c></row>")}});
+    // An .xlsx package named .xls reads as .xlsx.
+    testsupport::WriteFile(Path(QStringLiteral("named.xls")), xlsx);
+    Workbook a;
+    ASSERT_TRUE(a.Open(Path(QStringLiteral("named.xls")))) << a.Error().toStdString();
+    EXPECT_EQ(a.GetFormat(), Workbook::Format::Xlsx);
+    ASSERT_NE(a.Worksheet(QStringLiteral("Sheet1")), nullptr);
+    EXPECT_EQ(a.Worksheet(QStringLiteral("Sheet1"))->Cell(1, 1), QStringLiteral("zip"));
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } bad[] = {{"empty", QByteArray()},
+               {"text", "unit,name\n1,a\n"},
+               {"a zip header and nothing else", QByteArray("PK\x03\x04", 4) + QByteArray(100, 'x')},
+               // a compound-file header without a workbook stream (as an encrypted .xlsx is)
+               {"a broken compound file",
+                QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0')}};
+    for (const auto& b : bad) {
+        const QString path = testsupport::WriteFile(Path(QStringLiteral("bad.xlsx")), b.bytes);
+        Workbook book;
+        const bool opened = book.Open(path);
+        EXPECT_TRUE(!opened || book.Worksheet(QStringLiteral("Sheet1")) == nullptr) << b.what;
+        EXPECT_FALSE(book.Error().isEmpty()) << b.what;
+    }
+    Workbook missing;
+    EXPECT_FALSE(missing.Open(Path(QStringLiteral("does-not-exist.xlsx"))));
+}
+
+// The same rows, made by openpyxl and saved by LibreOffice as .xls and as .xlsx, give
+// the same texts.
+TEST_F(WorkbookRead, XlsAndXlsxFromOtherProgramsGiveTheSameTexts) {
+    LibreOffice lo;
+    if (!lo.Present() || !HaveOpenpyxl())
+        GTEST_SKIP()
+            << "needs LibreOffice (libreoffice-calc-nogui) and openpyxl (python3-openpyxl): scripts/setup";
+    const QString made = Path(QStringLiteral("made.xlsx"));
+    RunPython(QStringLiteral(R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Sheet1"
+ws.append(["单元号", "姓名", "电话", "比例", "备注"])
+ws.append([12, "张三", 13800138000, 12.5, -7])
+ws.append(["0012", "a<b&c", "60.00%", 0.3, " x "])
+wb.create_sheet("Other")
+wb.save(sys.argv[1])
+)"),
+              {made});
+    const QString xlsx =
+        lo.Convert(made, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("lo.xlsx"));
+    const QString xls = lo.Convert(made, QStringLiteral("xls:MS Excel 97"), QStringLiteral("lo.xls"));
+    ASSERT_FALSE(xlsx.isEmpty());
+    ASSERT_FALSE(xls.isEmpty());
+    const QStringList rows[] = {
+        {QStringLiteral("单元号"), QStringLiteral("姓名"), QStringLiteral("电话"), QStringLiteral("比例"),
+         QStringLiteral("备注")},
+        {QStringLiteral("12"), QStringLiteral("张三"), QStringLiteral("13800138000"), QStringLiteral("12.5"),
+         QStringLiteral("-7")},
+        {QStringLiteral("0012"), QStringLiteral("a<b&c"), QStringLiteral("60.00%"), QStringLiteral("0.3"),
+         QStringLiteral(" x ")},
+    };
+    // The .xls copy under an .xlsx name: the first bytes decide.
+    QFile::copy(xls, Path(QStringLiteral("xls-named.xlsx")));
+    for (const QString& file : {xlsx, xls, Path(QStringLiteral("xls-named.xlsx"))}) {
+        Workbook book;
+        ASSERT_TRUE(book.Open(file)) << file.toStdString() << ": " << book.Error().toStdString();
+        Sheet* s = book.Worksheet(QStringLiteral("Sheet1"));
+        ASSERT_NE(s, nullptr) << file.toStdString() << ": " << book.Error().toStdString();
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 5; ++c)
+                EXPECT_EQ(s->Cell(r + 1, c + 1), rows[r][c])
+                    << file.toStdString() << " " << r + 1 << "," << c + 1;
+        EXPECT_EQ(s->LastRow(), 3);
+    }
+}
+
+} // namespace

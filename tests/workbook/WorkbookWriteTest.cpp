@@ -1,0 +1,290 @@
+// Writing .xlsx from the template: every text comes back unchanged from our reader,
+// from openpyxl and from LibreOffice, as a text cell, left-aligned; the file is
+// replaced whole or not at all.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "WorkbookTestUtil.h"
+
+using namespace wbtest;
+using workbook::Sheet;
+using workbook::Workbook;
+
+namespace {
+
+struct TextCase {
+    QString written;
+    QString expected; // as every reader gives it back
+};
+
+// Texts that a spreadsheet would take for something else if they were not strings, and
+// texts that XML needs escaped or cannot hold.
+std::vector<TextCase> Texts() {
+    QString lone;
+    lone += QStringLiteral("a");
+    lone += QChar(0xD800); // a lone surrogate
+    lone += QStringLiteral("b");
+    return {
+        {QStringLiteral("0012"), QStringLiteral("0012")},
+        {QStringLiteral("60.00%"), QStringLiteral("60.00%")},
+        {QStringLiteral("=1+1"), QStringLiteral("=1+1")},
+        {QStringLiteral("a<b&c"), QStringLiteral("a<b&c")},
+        {QStringLiteral("13800138000"), QStringLiteral("13800138000")},
+        {QStringLiteral("2026-12-21"), QStringLiteral("2026-12-21")},
+        {QStringLiteral("TRUE"), QStringLiteral("TRUE")},
+        {QStringLiteral("\"quoted\" 'x' >"), QStringLiteral("\"quoted\" 'x' >")},
+        {QStringLiteral("  two blanks  "), QStringLiteral("  two blanks  ")},
+        {QStringLiteral("第一代表团 張三"), QStringLiteral("第一代表团 張三")},
+        {QStringLiteral("smile 😀"), QStringLiteral("smile 😀")},
+        {QStringLiteral("line1\nline2\ttab"), QStringLiteral("line1\nline2\ttab")},
+        {QStringLiteral("bell\x07 nul") + QChar(0) + QStringLiteral("end") + QChar(0xFFFE),
+         QStringLiteral("bell nulend")},
+        {lone, QStringLiteral("ab")},
+    };
+}
+
+QString WriteTexts(const QString& path) {
+    Workbook book;
+    EXPECT_TRUE(book.Open(TemplatePath())) << book.Error().toStdString();
+    Sheet* s = book.Worksheet(QStringLiteral("Sheet1"));
+    EXPECT_NE(s, nullptr);
+    if (!s)
+        return {};
+    s->SetCell(1, 1, QStringLiteral("单元号"));
+    s->SetCell(1, 2, QStringLiteral("姓名"));
+    const auto texts = Texts();
+    for (size_t i = 0; i < texts.size(); ++i)
+        s->SetCell(int(i) + 2, 2, texts[i].written);
+    s->SetCell(2, 1, QStringLiteral("1"));
+    EXPECT_TRUE(book.SaveAs(path)) << book.Error().toStdString();
+    return path;
+}
+
+class WorkbookWrite : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(WorkbookWrite, TextsReadBackUnchangedByOurReader) {
+    const QString path = WriteTexts(Path(QStringLiteral("out.xlsx")));
+    Workbook back;
+    ASSERT_TRUE(back.Open(path)) << back.Error().toStdString();
+    Sheet* s = back.Worksheet(QStringLiteral("Sheet1"));
+    ASSERT_NE(s, nullptr) << back.Error().toStdString();
+    EXPECT_EQ(s->Cell(1, 1), QStringLiteral("单元号"));
+    EXPECT_EQ(s->Cell(1, 2), QStringLiteral("姓名"));
+    EXPECT_EQ(s->Cell(2, 1), QStringLiteral("1"));
+    const auto texts = Texts();
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(s->Cell(int(i) + 2, 2), texts[i].expected) << "row " << i + 2;
+    EXPECT_EQ(s->LastRow(), int(texts.size()) + 1);
+    EXPECT_EQ(s->LastColumn(), 2);
+}
+
+TEST_F(WorkbookWrite, OpenpyxlReadsEveryCellAsLeftAlignedText) {
+    if (!HaveOpenpyxl())
+        GTEST_SKIP() << "openpyxl for /usr/bin/python3 is not installed (python3-openpyxl; scripts/setup)";
+    const QString path = WriteTexts(Path(QStringLiteral("out.xlsx")));
+    const QJsonObject book = OpenpyxlCells(path);
+    EXPECT_EQ(book[QStringLiteral("sheets")].toArray().first().toString(), QStringLiteral("Sheet1"));
+    const QJsonObject cells = book[QStringLiteral("cells")].toObject();
+    EXPECT_EQ(cells[QStringLiteral("A1")].toObject()[QStringLiteral("value")].toString(),
+              QStringLiteral("单元号"));
+    const auto texts = Texts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const QJsonObject c = cells[QStringLiteral("B%1").arg(i + 2)].toObject();
+        EXPECT_EQ(c[QStringLiteral("value")].toString(), texts[i].expected) << "row " << i + 2;
+    }
+    EXPECT_EQ(cells.size(), int(texts.size()) + 3);
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QJsonObject c = it.value().toObject();
+        EXPECT_EQ(c[QStringLiteral("type")].toString(), QStringLiteral("s")) << it.key().toStdString();
+        EXPECT_EQ(c[QStringLiteral("align")].toString(), QStringLiteral("left")) << it.key().toStdString();
+    }
+}
+
+TEST_F(WorkbookWrite, LibreOfficeReadsTheSameTexts) {
+    LibreOffice lo;
+    if (!lo.Present())
+        GTEST_SKIP()
+            << "LibreOffice (soffice) is not installed: scripts/setup installs libreoffice-calc-nogui";
+    const QString path = WriteTexts(Path(QStringLiteral("out.xlsx")));
+    // LibreOffice saves it again as .xlsx: our reader then reads LibreOffice's own
+    // package (shared strings, its styles) with the same texts.
+    const QString again =
+        lo.Convert(path, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("lo.xlsx"));
+    ASSERT_FALSE(again.isEmpty());
+    Workbook back;
+    ASSERT_TRUE(back.Open(again)) << back.Error().toStdString();
+    Sheet* s = back.Worksheet(QStringLiteral("Sheet1"));
+    ASSERT_NE(s, nullptr) << back.Error().toStdString();
+    const auto texts = Texts();
+    EXPECT_EQ(s->Cell(1, 1), QStringLiteral("单元号"));
+    EXPECT_EQ(s->Cell(2, 1), QStringLiteral("1"));
+    for (size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(s->Cell(int(i) + 2, 2), texts[i].expected) << "row " << i + 2;
+}
+
+TEST_F(WorkbookWrite, AnEmptySheetAndALongText) {
+    Workbook book;
+    ASSERT_TRUE(book.Open(TemplatePath()));
+    Sheet* s = book.Worksheet(QStringLiteral("sheet1")); // names as a spreadsheet matches them
+    ASSERT_NE(s, nullptr);
+    s->SetCell(1, 1, QString(40000, u'x'));
+    s->SetCell(3, 28, QStringLiteral("AB3"));
+    ASSERT_TRUE(book.SaveAs(Path(QStringLiteral("long.xlsx"))));
+    Workbook back;
+    ASSERT_TRUE(back.Open(Path(QStringLiteral("long.xlsx"))));
+    Sheet* b = back.Worksheet(QStringLiteral("Sheet1"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Cell(1, 1).size(), workbook::kMaxCellChars); // a cell holds no more
+    EXPECT_EQ(b->Cell(3, 28), QStringLiteral("AB3"));
+
+    Workbook empty;
+    ASSERT_TRUE(empty.Open(TemplatePath()));
+    ASSERT_NE(empty.Worksheet(QStringLiteral("Sheet1")), nullptr);
+    ASSERT_TRUE(empty.SaveAs(Path(QStringLiteral("empty.xlsx"))));
+    Workbook e;
+    ASSERT_TRUE(e.Open(Path(QStringLiteral("empty.xlsx"))));
+    ASSERT_NE(e.Worksheet(QStringLiteral("Sheet1")), nullptr);
+    EXPECT_EQ(e.Worksheet(QStringLiteral("Sheet1"))->LastRow(), 0);
+}
+
+TEST_F(WorkbookWrite, AFailedWriteKeepsTheOldFile) {
+    const QString path = Path(QStringLiteral("keep.xlsx"));
+    testsupport::WriteFile(path, "old contents");
+    Workbook book;
+    ASSERT_TRUE(book.Open(TemplatePath()));
+    book.Worksheet(QStringLiteral("Sheet1"))->SetCell(1, 1, QStringLiteral("x"));
+    // A folder that does not exist: nothing can be written there.
+    EXPECT_FALSE(book.SaveAs(Path(QStringLiteral("no/such/folder/out.xlsx"))));
+    EXPECT_FALSE(book.Error().isEmpty());
+    // The target is a folder: the rename fails, the folder stays.
+    QDir().mkpath(Path(QStringLiteral("dir.xlsx")));
+    EXPECT_FALSE(book.SaveAs(Path(QStringLiteral("dir.xlsx"))));
+    EXPECT_TRUE(QFileInfo(Path(QStringLiteral("dir.xlsx"))).isDir());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old contents"));
+    // And a write that works replaces it whole.
+    ASSERT_TRUE(book.SaveAs(path));
+    Workbook back;
+    ASSERT_TRUE(back.Open(path));
+    EXPECT_EQ(back.Worksheet(QStringLiteral("Sheet1"))->Cell(1, 1), QStringLiteral("x"));
+}
+
+TEST_F(WorkbookWrite, TheTemplateKeepsItsFormattingAndOtherParts) {
+    // A template with a prefixed namespace, column widths, a second sheet and a styles
+    // part whose cell formats the written cells add to.
+    const QByteArray sheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<x:worksheet "
+        "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:dimension ref=\"A1\"/>"
+        "<x:cols><x:col min=\"1\" max=\"1\" width=\"30\" customWidth=\"1\"/></x:cols>"
+        "<x:sheetData><x:row r=\"5\"><x:c r=\"A5\"><x:v>9</x:v></x:c></x:row></x:sheetData>"
+        "<x:pageMargins left=\"1\" right=\"1\" top=\"1\" bottom=\"1\" header=\"0\" "
+        "footer=\"0\"/></x:worksheet>";
+    const QByteArray styles =
+        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+        "<xf numFmtId=\"14\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellXfs></styleSheet>";
+    std::map<QString, QByteArray> parts{
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheet},
+        {QStringLiteral("xl/worksheets/sheet2.xml"),
+         SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>other</t></is></c></row>")},
+        {QStringLiteral("xl/styles.xml"), styles},
+        {QStringLiteral("xl/workbook.xml"),
+         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+         "<sheet name=\"Other\" sheetId=\"2\" r:id=\"rId2\"/><sheet name=\"Sheet1\" sheetId=\"1\" "
+         "r:id=\"rId1\"/>"
+         "</sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId2\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"/xl/worksheets/sheet2.xml\"/>"
+         "<Relationship Id=\"rId3\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+         "Target=\"styles.xml\"/>"
+         "</Relationships>"},
+    };
+    Workbook book;
+    ASSERT_TRUE(book.OpenXlsx(MakeXlsx(parts))) << book.Error().toStdString();
+    Sheet* s = book.Worksheet(QStringLiteral("Sheet1"));
+    ASSERT_NE(s, nullptr) << book.Error().toStdString();
+    EXPECT_EQ(s->Cell(5, 1), QStringLiteral("9"));
+    s->Clear(); // the written sheet holds only what is set
+    s->SetCell(1, 1, QStringLiteral("a<b&c"));
+    s->SetCell(2, 3, QStringLiteral("C2"));
+    const QString path = Path(QStringLiteral("t.xlsx"));
+    ASSERT_TRUE(book.SaveAs(path)) << book.Error().toStdString();
+
+    workbook::ZipPackage zip;
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(zip.Open(f.readAll()));
+    QByteArray written, writtenStyles;
+    ASSERT_TRUE(zip.Read(QStringLiteral("xl/worksheets/sheet1.xml"), &written));
+    ASSERT_TRUE(zip.Read(QStringLiteral("xl/styles.xml"), &writtenStyles));
+    EXPECT_TRUE(
+        written.contains("<x:cols><x:col min=\"1\" max=\"1\" width=\"30\" customWidth=\"1\"/></x:cols>"));
+    EXPECT_TRUE(written.contains("<x:dimension ref=\"A1:C2\"/>"));
+    EXPECT_TRUE(written.contains("<x:c r=\"A1\" s=\"2\" t=\"inlineStr\">"));
+    EXPECT_FALSE(written.contains("A5"));
+    EXPECT_TRUE(written.contains("<x:pageMargins"));
+    EXPECT_TRUE(writtenStyles.contains("<cellXfs count=\"3\">"));
+    EXPECT_TRUE(writtenStyles.contains("<alignment horizontal=\"left\"/>"));
+
+    Workbook back;
+    ASSERT_TRUE(back.Open(path));
+    EXPECT_EQ(back.Worksheet(QStringLiteral("Other"))->Cell(1, 1), QStringLiteral("other"));
+    EXPECT_EQ(back.Worksheet(QStringLiteral("Sheet1"))->Cell(1, 1), QStringLiteral("a<b&c"));
+}
+
+TEST(WorkbookNames, ColumnsAndCells) {
+    const struct {
+        int col;
+        const char* name;
+    } cases[] = {{1, "A"},    {26, "Z"},    {27, "AA"},     {28, "AB"}, {52, "AZ"}, {53, "BA"},
+                 {702, "ZZ"}, {703, "AAA"}, {16384, "XFD"}, {0, ""},    {16385, ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(workbook::ColumnName(c.col), QString::fromLatin1(c.name)) << c.col;
+        int row = 0, col = 0;
+        if (c.name[0]) {
+            ASSERT_TRUE(
+                workbook::ParseCellName(QString::fromLatin1(c.name) + QStringLiteral("7"), &row, &col));
+            EXPECT_EQ(col, c.col);
+            EXPECT_EQ(row, 7);
+        }
+    }
+    int row = 0, col = 0;
+    EXPECT_TRUE(workbook::ParseCellName(QStringLiteral("$b$3"), &row, &col));
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(col, 2);
+    for (const char* bad : {"", "A", "7", "A0", "XFE1", "A1048577", "A1B", "AAAA1", "A-1"})
+        EXPECT_FALSE(workbook::ParseCellName(QString::fromLatin1(bad), &row, &col)) << bad;
+}
+
+TEST(WorkbookNames, NumbersAsGeneralText) {
+    const struct {
+        double v;
+        const char* text;
+    } cases[] = {{12, "12"},
+                 {12.5, "12.5"},
+                 {13800138000.0, "13800138000"},
+                 {0.1 + 0.2, "0.3"},
+                 {-0.0, "0"},
+                 {1e20, "1E+20"},
+                 {-1.5e-7, "-1.5E-07"},
+                 {0.0001, "0.0001"},
+                 {123456789012345.0, "123456789012345"},
+                 {60.0 / 100, "0.6"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(workbook::GeneralNumberText(c.v), QString::fromLatin1(c.text)) << c.text;
+}
+
+} // namespace
