@@ -3,6 +3,7 @@
 // reads and ticks, a device that goes away and comes back, and a port range far beyond
 // the ports that exist.
 #include <QElapsedTimer>
+#include <algorithm>
 #include <climits>
 
 #include "link/LinkFixture.h"
@@ -133,12 +134,15 @@ TEST_P(StrayBytePerPass, LosesAtMostTheReplyOfItsRead) {
     }
 }
 
+std::string PassParamName(const ::testing::TestParamInfo<Pass>& info) {
+    std::string name = PassName(info.param);
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '-'; }), name.end());
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Passes, StrayBytePerPass,
                          ::testing::Values(Pass::FirstPoll, Pass::LineCheck, Pass::SignInFinal, Pass::VoteFinal),
-                         [](const ::testing::TestParamInfo<Pass>& info) {
-                             const char* names[] = {"FirstPoll", "LineCheck", "SignInFinal", "VoteFinal"};
-                             return std::string(names[static_cast<int>(info.param)]);
-                         });
+                         PassParamName);
 
 TEST_F(LinkFaultsTest, AReplyCutAtEachInnerBoundaryOrAcrossATickIsRead) {
     unitsim::CentralUnitSim& sim = Line();
