@@ -80,7 +80,8 @@ bool CConfApp::InitInstance(const QString& executableDir, const std::function<vo
             break;
         }
         break;
-    case instance::LockResult::Created: break;
+    case instance::LockResult::Created:
+        break;
     }
 
     // 7. Nothing to set up: the toolkit needs no control-container or OLE start.

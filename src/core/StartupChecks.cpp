@@ -15,7 +15,8 @@
 namespace {
 
 QString DatabaseMessage(const QString& file, const QString& reason) {
-    return QStringLiteral("The system database \"%1\" cannot be used: %2.\nThe program ends.").arg(file, reason);
+    return QStringLiteral("The system database \"%1\" cannot be used: %2.\nThe program ends.")
+        .arg(file, reason);
 }
 
 QString Trimmed(QString text) {

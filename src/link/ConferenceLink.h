@@ -57,10 +57,9 @@ public:
     int OnLinkFrames(unsigned count);
     // Reads what waits on the port into g_pLinkRxBuf and parses it (OnPortReceive's body).
     // A frame cut by the end of a read is completed by the next read within
-    // LINK_CARRY_MS: its first bytes come first. When the first group so built fails its checksum, the kept bytes were
-    // noise: they are dropped and the read is parsed from its own first byte. A read
-    // whose last group fails its checksum is out of step from some point on, and keeps
-    // no bytes for the next read.
+    // LINK_CARRY_MS: its first bytes come first. When the first group so built fails its checksum, the kept
+    // bytes were noise: they are dropped and the read is parsed from its own first byte. A read whose last
+    // group fails its checksum is out of step from some point on, and keeps no bytes for the next read.
     void ReadPort(int port);
 
     // The port in use failed and is being opened again.
@@ -128,5 +127,5 @@ private:
     uint8_t m_carry[3] = {};
     int m_nCarryLen = 0;
     QElapsedTimer m_carryClock; // since the bytes were kept
-    int m_nLastWord = -1;      // the last word written to the port
+    int m_nLastWord = -1;       // the last word written to the port
 };

@@ -23,7 +23,9 @@ namespace {
 
 class RuntimeDirScope {
 public:
-    RuntimeDirScope() : m_old(qgetenv("XDG_RUNTIME_DIR")) { qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit()); }
+    RuntimeDirScope() : m_old(qgetenv("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit());
+    }
     ~RuntimeDirScope() { qputenv("XDG_RUNTIME_DIR", m_old); }
 
 private:
@@ -142,7 +144,8 @@ TEST(Startup, UnusableSystemDatabaseEndsWithOneMessage) {
         EXPECT_TRUE(text.contains(file)) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << text.toStdString();
         EXPECT_TRUE(text.contains("The program ends")) << text.toStdString();
-        EXPECT_EQ(QFileInfo(file).isFile(), QString(c.name) != "missing" && QString(c.name) != "a folder in its place");
+        EXPECT_EQ(QFileInfo(file).isFile(),
+                  QString(c.name) != "missing" && QString(c.name) != "a folder in its place");
     }
 }
 

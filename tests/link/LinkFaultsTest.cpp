@@ -136,12 +136,14 @@ TEST_P(StrayBytePerPass, LosesAtMostTheReplyOfItsRead) {
 
 std::string PassParamName(const ::testing::TestParamInfo<Pass>& info) {
     std::string name = PassName(info.param);
-    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '-'; }), name.end());
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '-'; }),
+               name.end());
     return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Passes, StrayBytePerPass,
-                         ::testing::Values(Pass::FirstPoll, Pass::LineCheck, Pass::SignInFinal, Pass::VoteFinal),
+                         ::testing::Values(Pass::FirstPoll, Pass::LineCheck, Pass::SignInFinal,
+                                           Pass::VoteFinal),
                          PassParamName);
 
 TEST_F(LinkFaultsTest, AReplyCutAtEachInnerBoundaryOrAcrossATickIsRead) {

@@ -144,7 +144,6 @@ TEST_F(SerialPortsTest, APortWhoseDeviceWentAwayCanBeOpenedAgain) {
     EXPECT_TRUE(WaitFrames(again, 1));
 }
 
-
 // ---- the way out of the program ----
 
 // The lock file that the serial port holds for a device while it is open.
@@ -171,8 +170,10 @@ TEST(SerialExitChild, OpensThePortAndLeaves) {
     const QString lock = LockFileOf(QString::fromLocal8Bit(qgetenv("SERIAL_EXIT_DEVICE")));
     std::printf("lock=%s\n", lock.toLocal8Bit().constData());
     std::fflush(stdout);
-    if (way == "exit")
-        ui::ExitProcess(0); // the login's and the main window's exit
+    if (way == "exit") {
+        ui::SetExitHandler({}); // the real exit, not the tests' strict one
+        ui::ExitProcess(0);     // the login's and the main window's exit
+    }
     // "return": the test ends, main returns and the application object goes.
 }
 
