@@ -52,14 +52,15 @@ void CConferenceLink::SendCommand(int word) {
     if (m_bPortFailed)
         return; // nothing is written to a port that is being repaired
     const int written = serial::Write(g_nLinkPort, g_pLinkTxBuf, 4);
-    if (written < 0 && m_bPortInUse) {
-        OnPortFailed();
-        // The word goes out once the port is back.
-        m_bSendPending = 1;
-        m_nPendingWord = word;
-        return;
-    }
     m_nLastWord = word;
+    if (written < 0 && m_bPortInUse) {
+        OnPortFailed(); // a poll's unit is polled again then
+        // Any other word goes out first once the port is back.
+        if ((word & 0xFFFF00) != LINK_CMD_POLL_UNIT) {
+            m_bKeptWord = 1;
+            m_nKeptWord = word;
+        }
+    }
 }
 
 void CConferenceLink::ReadPort(int port) {
@@ -135,6 +136,7 @@ void CConferenceLink::ReopenPort() {
 void CConferenceLink::EndPortRepair() {
     m_bPortInUse = 0;
     m_bPortFailed = 0;
+    m_bKeptWord = 0;
     KillTimer(TIMER_PORT_REOPEN);
 }
 
@@ -293,6 +295,13 @@ void CConferenceLink::LinkTick() {
         OnPortFailed();
     // While it is repaired the link waits where it is; a new search ends the repair.
     if (m_bPortFailed && !(theApp.m_bNewCommand && theApp.m_nLinkMode == LINK_MODE_SCAN)) {
+        CarryOutWindowRequests();
+        return;
+    }
+    // Back again: the word whose write failed goes out before anything else.
+    if (m_bKeptWord && !m_bPortFailed) {
+        m_bKeptWord = 0;
+        SendCommand(m_nKeptWord);
         CarryOutWindowRequests();
         return;
     }

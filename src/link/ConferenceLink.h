@@ -50,8 +50,8 @@ public:
     // that failed (nothing is undone).
     int OpenPort();
     // Writes the frame of the word to port g_nLinkPort. A write that fails on the port in
-    // use marks it failed and keeps the word to be sent once the port is back; while the
-    // port is failed nothing is written.
+    // use marks it failed; the word goes out first once the port is back (a poll: its
+    // unit is polled again). While the port is failed nothing is written.
     void SendCommand(int word);
     // Parses count bytes of g_pLinkRxBuf in groups of four; returns the number of groups.
     int OnLinkFrames(unsigned count);
@@ -127,5 +127,7 @@ private:
     uint8_t m_carry[3] = {};
     int m_nCarryLen = 0;
     QElapsedTimer m_carryClock; // since the bytes were kept
-    int m_nLastWord = -1;       // the last word written to the port
+    int m_nLastWord = -1;       // the last word written (or tried) to the port
+    int m_bKeptWord = 0;        // a word whose write failed waits for the port
+    int m_nKeptWord = 0;
 };

@@ -262,6 +262,23 @@ TEST_F(LinkDeviceTest, AVoteStoppedWhileTheDeviceIsAwayEndsWithEveryUnitRead) {
     EXPECT_EQ(Missed(Pass::VoteFinal, sim), QList<int>{});
 }
 
+TEST_F(LinkDeviceTest, AWordWrittenAsTheDeviceGoesIsSentFirstWhenItIsBack) {
+    unitsim::CentralUnitSim& sim = Found();
+    link->KillTimer(TIMER_LINK_TICK); // the test runs the ticks
+    sim.Unplug();
+    // The tick runs before the line reports the loss: the write itself fails.
+    Post(LINK_MODE_MIC, LINK_CMD_MIC_CLOSE_ALL);
+    link->LinkTick();
+    EXPECT_TRUE(link->PortFailed());
+    EXPECT_FALSE(serial::IsOpen(1));
+    Post(LINK_MODE_MIC, LinkUnitWord(LINK_CMD_MIC_OPEN, 3)); // waits in the mailbox
+    sim.ClearFrames();
+    ASSERT_TRUE(sim.Plug());
+    ASSERT_TRUE(WaitUntil([&] { return !link->PortFailed(); }, 3000));
+    EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{LINK_CMD_MIC_CLOSE_ALL});
+    EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{LinkUnitWord(LINK_CMD_MIC_OPEN, 3)});
+}
+
 TEST_F(LinkDeviceTest, ANewSearchEndsTheRepair) {
     Found().Unplug();
     ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));

@@ -183,6 +183,8 @@ int Write(int port, const uint8_t* buffer, int len) {
     if (n < 0)
         return SIO_WRITEFAIL;
     dev->flush(); // the bytes leave now, not at the next turn of the event loop
+    if (!Find(port))
+        return SIO_WRITEFAIL; // the device failed on this write and was closed
     return static_cast<int>(n);
 }
 
