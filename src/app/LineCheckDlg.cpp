@@ -169,7 +169,14 @@ void CLineCheckDlg::OnExit() {
 void CLineCheckDlg::closeEvent(QCloseEvent* event) {
     if (!m_bClosing) {
         m_bClosing = true;
+        // Closed while a check runs: the operation is ended as the end of a pass ends
+        // it (the end word also ends the link's poll), so the central unit is not left
+        // after its begin word without the end word.
+        const bool checking =
+            m_timers.IsActive(TIMER_POLL) || m_timers.IsActive(TIMER_WATCH) || m_timers.IsActive(TIMER_END);
         m_timers.KillAll();
+        if (checking)
+            RequestLinkWord(LINK_CMD_END, LINK_MODE_COMMAND);
         if (m_setTickPeriod)
             m_setTickPeriod(0);
         theApp.m_bShowMain = 1;

@@ -1,6 +1,7 @@
 #include "core/ConfApp.h"
 
 #include "core/ManageSet.h"
+#include "core/StartupChecks.h"
 #include "core/UiText.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
@@ -29,7 +30,13 @@ bool CConfApp::InitInstance(const QString& executableDir, const std::function<vo
     if (m_strAppDir == QLatin1String("/"))
         m_strAppDir.clear();
 
-    // 3. The Manage row.
+    // 3. The Manage row. A system database that cannot be opened or read ends the
+    // program with one message (the login could only repeat the database's errors).
+    if (const QString problem = SystemDatabaseProblem(AppPath(QStringLiteral("/System/SystemData.mdb")));
+        !problem.isEmpty()) {
+        ui::AfxMessageBox(problem, ui::MB_OK | ui::MB_ICONERROR);
+        return false;
+    }
     CManageSet manage;
     manage.SetDbPath(QStringLiteral("/System/SystemData.mdb"));
     manage.Load();
@@ -44,6 +51,11 @@ bool CConfApp::InitInstance(const QString& executableDir, const std::function<vo
     else if (manage.m_strborderism == QLatin1String("2"))
         m_strIniFile = QStringLiteral("/System/Menu/menu_p.ini");
 
+    // A chosen language file that gives no texts is named once; the texts stay empty.
+    if (!m_strIniFile.isEmpty())
+        if (const QString problem = LanguageFileProblem(AppPath(m_strIniFile)); !problem.isEmpty())
+            ui::AfxMessageBox(problem, ui::MB_OK | ui::MB_ICONWARNING);
+
     // 5. Start-up texts.
     const QString runErr = ReadUiText("Public", "RunErr");
     const QString runErr1 = ReadUiText("Public", "RunErr1");
@@ -55,12 +67,21 @@ bool CConfApp::InitInstance(const QString& executableDir, const std::function<vo
         ui::AfxMessageBox(runErr1);
         return false;
     case instance::LockResult::AlreadyExists:
-        m_lock.reset();
-        if (instance::RaiseWindowWithProperty(InstanceName()))
+        // A first instance started in the same instant may not show its window yet.
+        switch (instance::WaitForFirstWindow(*m_lock, InstanceName(), kFirstWindowWaitMs)) {
+        case instance::FirstInstance::Raised:
+            m_lock.reset();
             return false;
-        ui::AfxMessageBox(runErr);
+        case instance::FirstInstance::Gone: // it ended meanwhile: this is the one instance
+            break;
+        case instance::FirstInstance::NoWindow:
+            m_lock.reset();
+            ui::AfxMessageBox(runErr);
+            break;
+        }
         break;
-    case instance::LockResult::Created: break;
+    case instance::LockResult::Created:
+        break;
     }
 
     // 7. Nothing to set up: the toolkit needs no control-container or OLE start.

@@ -48,6 +48,8 @@ public:
 
     // The single-instance name (the semaphore and the window property).
     static QString InstanceName() { return QStringLiteral("reform"); }
+    // How long a second start waits for the first instance's window.
+    static constexpr int kFirstWindowWaitMs = 2000;
 
 private:
     std::unique_ptr<instance::InstanceLock> m_lock;

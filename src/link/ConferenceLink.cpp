@@ -49,26 +49,95 @@ int CConferenceLink::OpenPort() {
 void CConferenceLink::SendCommand(int word) {
     const LinkFrame frame = LinkFrame::FromCommand(word);
     std::copy(frame.b.begin(), frame.b.end(), g_pLinkTxBuf);
-    serial::Write(g_nLinkPort, g_pLinkTxBuf, 4);
+    if (m_bPortFailed)
+        return; // nothing is written to a port that is being repaired
+    const int written = serial::Write(g_nLinkPort, g_pLinkTxBuf, 4);
+    m_nLastWord = word;
+    if (written < 0 && m_bPortInUse) {
+        OnPortFailed(); // a poll's unit is polled again then
+        // Any other word goes out first once the port is back.
+        if ((word & 0xFFFF00) != LINK_CMD_POLL_UNIT) {
+            m_bKeptWord = 1;
+            m_nKeptWord = word;
+        }
+    }
 }
 
 void CConferenceLink::ReadPort(int port) {
     const int bufLen = std::clamp(g_nLinkBufLen, 4, LINK_BUF_LEN);
-    // The bytes of a frame that the last read cut off come first.
+    // The bytes of a frame that the last read cut off come first. The rest of a frame
+    // follows within milliseconds (on either side of a tick); bytes kept for longer
+    // were no frame.
+    if (m_nCarryLen && m_carryClock.elapsed() > LINK_CARRY_MS)
+        m_nCarryLen = 0;
     const int carried = m_nCarryLen;
     std::memcpy(g_pLinkRxBuf, m_carry, carried);
     const int n = serial::Read(port, g_pLinkRxBuf + carried, bufLen - carried);
-    if (n <= 0)
+    if (n <= 0) {
+        if (n < 0 && m_bPortInUse && port == g_nLinkPort)
+            OnPortFailed();
         return;
+    }
     ++m_nReads;
     m_nBytesReceived += static_cast<uint64_t>(n);
-    const int total = carried + n;
     m_nCarryLen = 0;
-    OnLinkFrames(static_cast<unsigned>(total));
+    int total = carried + n;
+    if (carried && total >= 4 && !LinkFrame::FromBytes(g_pLinkRxBuf).IsValid()) {
+        // The kept bytes do not complete a frame: they were noise, and this read is
+        // parsed from its own first byte.
+        std::memmove(g_pLinkRxBuf, g_pLinkRxBuf + carried, static_cast<size_t>(n));
+        total = n;
+    }
+    const int groups = OnLinkFrames(static_cast<unsigned>(total));
+    // A read whose last frame fails is out of step: its tail is not the start of a frame.
+    if (groups > 0 && !LinkFrame::FromBytes(g_pLinkRxBuf + 4 * (groups - 1)).IsValid())
+        return;
     const int rest = total % 4;
-    std::memcpy(m_carry, g_pLinkRxBuf + (total - rest), rest);
+    std::memcpy(m_carry, g_pLinkRxBuf + (total - rest), static_cast<size_t>(rest));
     m_nCarryLen = rest;
-    m_nCarryTick = m_nTicksRun;
+    if (rest)
+        m_carryClock.start();
+}
+
+// ---- a failed port ----
+
+void CConferenceLink::OnPortFailed() {
+    if (m_bPortFailed)
+        return;
+    m_bPortFailed = 1;
+    m_nCarryLen = 0;
+    serial::Close(g_nLinkPort);
+    // The unit polled last may not have answered before the port went: it is polled
+    // again once the port is back.
+    if ((m_nLastWord & 0xFFFF00) == LINK_CMD_POLL_UNIT) {
+        const int unit = m_nLastWord & 0xFF;
+        for (int* polled : {&m_nPollAUnit, &m_nPollBUnit, &m_nPollCUnit})
+            if (*polled == unit && unit > 0)
+                --*polled;
+    }
+    m_nLastWord = -1;
+    SetTimer(TIMER_PORT_REOPEN, LINK_REOPEN_MS);
+}
+
+void CConferenceLink::ReopenPort() {
+    if (!m_bPortFailed) {
+        KillTimer(TIMER_PORT_REOPEN);
+        return;
+    }
+    serial::Close(g_nLinkPort); // what an earlier try left half set up
+    if (OpenPort()) {
+        m_bPortFailed = 0;
+        KillTimer(TIMER_PORT_REOPEN);
+    } else {
+        serial::Close(g_nLinkPort);
+    }
+}
+
+void CConferenceLink::EndPortRepair() {
+    m_bPortInUse = 0;
+    m_bPortFailed = 0;
+    m_bKeptWord = 0;
+    KillTimer(TIMER_PORT_REOPEN);
 }
 
 int CConferenceLink::OnLinkFrames(unsigned count) {
@@ -158,10 +227,12 @@ void CConferenceLink::TakeRequest() {
     theApp.m_bNewCommand = 0;
     switch (theApp.m_nLinkMode) {
     case LINK_MODE_SCAN:
+        EndPortRepair();
         m_bScanning = 1;
         // An answer left over from an earlier search must not end this one at once.
         m_bScanAnswered = 0;
-        g_nLinkPort = m_nComLow < 1 ? 0 : m_nComLow - 1;
+        // Ports beyond the serial layer's last port cannot exist: the range ends there.
+        g_nLinkPort = std::clamp(m_nComLow, 1, serial::MAX_PORT + 1) - 1;
         break;
     case LINK_MODE_CHECK_POLL:
         m_bPollA = 1;
@@ -173,6 +244,14 @@ void CConferenceLink::TakeRequest() {
         QueueWord(theApp.m_nCommand);
         break;
     case LINK_MODE_COMMAND:
+        // A command ends a running poll A, whose replies are not read from now on and
+        // whose frames would take every tick from the word (the line check closed in
+        // the middle of its pass sends its end word so).
+        m_bPollA = 0;
+        m_nPollAUnit = 0;
+        m_bPollBFinal = 0;
+        QueueWord(theApp.m_nCommand);
+        break;
     case LINK_MODE_UNIT_POLL:
         m_bPollBFinal = 0;
         QueueWord(theApp.m_nCommand);
@@ -210,11 +289,22 @@ void CConferenceLink::TakeRequest() {
 
 void CConferenceLink::LinkTick() {
     ++m_nTicksRun;
-    // A remainder waits for the rest of its frame through the next tick (a frame may
-    // arrive in two reads on either side of a tick); one that is older is dropped, so
-    // a stray byte cannot shift the stream for longer than that.
-    if (m_nCarryLen && m_nTicksRun - m_nCarryTick >= 2)
-        m_nCarryLen = 0;
+
+    // The port in use went away (the serial layer closes a port whose device failed).
+    if (m_bPortInUse && !m_bPortFailed && !serial::IsOpen(g_nLinkPort))
+        OnPortFailed();
+    // While it is repaired the link waits where it is; a new search ends the repair.
+    if (m_bPortFailed && !(theApp.m_bNewCommand && theApp.m_nLinkMode == LINK_MODE_SCAN)) {
+        CarryOutWindowRequests();
+        return;
+    }
+    // Back again: the word whose write failed goes out before anything else.
+    if (m_bKeptWord && !m_bPortFailed) {
+        m_bKeptWord = 0;
+        SendCommand(m_nKeptWord);
+        CarryOutWindowRequests();
+        return;
+    }
 
     // 1. Request.
     if (theApp.m_bNewCommand)
@@ -227,11 +317,12 @@ void CConferenceLink::LinkTick() {
             if (m_bScanAnswered) {
                 m_bScanAnswered = 0;
                 m_bScanning = 0;
+                m_bPortInUse = 1;
                 m_nPendingWord = LINK_CMD_BEGIN;
                 theApp.m_nLinkMode = LINK_MODE_IDLE;
                 m_bSendPending = 1;
                 SetTimer(TIMER_FIRST_POLL, LINK_ONE_SHOT_MS);
-            } else if (g_nLinkPort < m_nComHigh) {
+            } else if (g_nLinkPort < std::min(m_nComHigh, serial::MAX_PORT)) {
                 ++g_nLinkPort;
                 OpenPort();
                 QueueWord(LinkUnitWord(LINK_CMD_POLL_UNIT, 1));
@@ -295,6 +386,10 @@ void CConferenceLink::LinkTick() {
         SendCommand(m_nPendingWord);
     }
 
+    CarryOutWindowRequests();
+}
+
+void CConferenceLink::CarryOutWindowRequests() {
     // 7. Hide.
     if (theApp.m_bHideMain) {
         theApp.m_bHideMain = 0;
@@ -342,6 +437,9 @@ void CConferenceLink::OnTimer(int id) {
         m_nPendingWord = LINK_CMD_END;
         m_bSendPending = 1;
         theApp.m_nLinkMode = LINK_MODE_IDLE;
+        break;
+    case TIMER_PORT_REOPEN:
+        ReopenPort();
         break;
     default:
         break;

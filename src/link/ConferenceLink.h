@@ -13,7 +13,15 @@
 //     // after showing the connect dialog:   m_link.Start();  (search request, 30 ms tick)
 //     // the line check:                     m_link.SetTickPeriod(1) / SetTickPeriod(0)
 //
+// The port the central unit answered on is the port in use. When it fails (a read or
+// write error, the device gone), the link closes it and opens it again once a second
+// until it is back; meanwhile the tick only carries out the window requests: no frame
+// is written, no request is taken and the polls stay where they were (the unit whose
+// poll may have gone unanswered is polled again), so the link goes on where it was.
+// A new search (LINK_MODE_SCAN) ends all of that.
+//
 // Everything runs on the user-interface thread; nothing here is locked.
+#include <QElapsedTimer>
 #include <QObject>
 #include <cstdint>
 #include <map>
@@ -41,12 +49,21 @@ public:
     // Opens and sets up port g_nLinkPort: 1 when every step succeeded, 0 at the first
     // that failed (nothing is undone).
     int OpenPort();
-    // Writes the frame of the word to port g_nLinkPort; nothing is checked or retried.
+    // Writes the frame of the word to port g_nLinkPort. A write that fails on the port in
+    // use marks it failed; the word goes out first once the port is back (a poll: its
+    // unit is polled again). While the port is failed nothing is written.
     void SendCommand(int word);
     // Parses count bytes of g_pLinkRxBuf in groups of four; returns the number of groups.
     int OnLinkFrames(unsigned count);
     // Reads what waits on the port into g_pLinkRxBuf and parses it (OnPortReceive's body).
+    // A frame cut by the end of a read is completed by the next read within
+    // LINK_CARRY_MS: its first bytes come first. When the first group so built fails its checksum, the kept
+    // bytes were noise: they are dropped and the read is parsed from its own first byte. A read whose last
+    // group fails its checksum is out of step from some point on, and keeps no bytes for the next read.
     void ReadPort(int port);
+
+    // The port in use failed and is being opened again.
+    bool PortFailed() const { return m_bPortFailed != 0; }
 
     // One tick of the state machine.
     void LinkTick();
@@ -85,6 +102,10 @@ public:
     int m_bScanTick = 0;
     int m_nComLow = 0;
     int m_nComHigh = 0;
+    // The central unit answered on g_nLinkPort (set by the search step that found it,
+    // cleared by a new search): from then on a failure of that port is repaired.
+    int m_bPortInUse = 0;
+    int m_bPortFailed = 0;
 
 private:
     void SetTimer(int id, int ms);
@@ -92,14 +113,21 @@ private:
     void QueueWord(int word);
     void ApplyReply(uint8_t status, int unit);
     void ApplyMicEvent(uint8_t code, int unit);
+    void CarryOutWindowRequests();
+    void OnPortFailed();
+    void ReopenPort();
+    void EndPortRepair();
 
     ILinkHost* m_pHost = nullptr;
     std::map<int, QTimer*> m_timers;
     uint64_t m_nTicksRun = 0;
     uint64_t m_nReads = 0;
     uint64_t m_nBytesReceived = 0;
-    // Bytes of a frame cut by the end of a read, kept for the next read in the same tick.
+    // Bytes of a frame cut by the end of a read, kept for the next read.
     uint8_t m_carry[3] = {};
     int m_nCarryLen = 0;
-    uint64_t m_nCarryTick = 0; // the tick count when the remainder was kept
+    QElapsedTimer m_carryClock; // since the bytes were kept
+    int m_nLastWord = -1;       // the last word written (or tried) to the port
+    int m_bKeptWord = 0;        // a word whose write failed waits for the port
+    int m_nKeptWord = 0;
 };

@@ -89,9 +89,13 @@ constexpr int TIMER_VOTE_POLL = 3;
 constexpr int TIMER_FIRST_POLL = 5;
 constexpr int TIMER_LINK_IDLE = 6;
 constexpr int TIMER_LINK_TICK = 8;
+constexpr int TIMER_PORT_REOPEN = 9; // a failed port is opened again once a second
 constexpr int LINK_TICK_FAST_MS = 30;
 constexpr int LINK_TICK_SLOW_MS = 200; // while a line check runs
 constexpr int LINK_ONE_SHOT_MS = 500;
+constexpr int LINK_REOPEN_MS = 1000;
+// How long the first bytes of a frame cut by the end of a read wait for the rest.
+constexpr int LINK_CARRY_MS = 100;
 
 // The message by which received bytes reached the main window; kept for its value.
 constexpr int WM_LINK_DATA = 0x0400 + 101;

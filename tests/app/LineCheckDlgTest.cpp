@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,38 @@ TEST(LineCheckDlg, ExitRestoresTheTickAndAsksForTheMainWindow) {
     EXPECT_EQ(periods, QList<int>{0});
     EXPECT_EQ(theApp.m_bShowMain, 1);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return alive.isNull(); }));
+}
+
+// Closed in the middle of a check, at each of its steps: the end word is requested.
+TEST(LineCheckDlg, ClosingDuringACheckRequestsTheEndWord) {
+    for (int steps = 0; steps <= 2; ++steps) {
+        SCOPED_TRACE(steps);
+        ProgramDir pd;
+        theApp.SetUnitCounts(10, 1);
+        auto* dlg = new CLineCheckDlg(nullptr, {});
+        QPointer<CLineCheckDlg> alive(dlg);
+        dlg->show();
+        dlg->OnCheck(); // the begin word; then
+        if (steps >= 1)
+            dlg->OnTimer(1); // the poll runs; then
+        if (steps >= 2) {
+            theApp.m_bCheckPollDone = 1;
+            dlg->OnTimer(2); // the pass is over, the end word is a second away
+        }
+        theApp.m_bNewCommand = 0;
+        QTest::mouseClick(&dlg->m_btnExit, Qt::LeftButton);
+        EXPECT_EQ(theApp.m_bNewCommand, 1);
+        EXPECT_EQ(theApp.m_nCommand, LINK_CMD_END);
+        EXPECT_EQ(theApp.m_nLinkMode, LINK_MODE_COMMAND);
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return alive.isNull(); }));
+    }
+    // Closed between checks: nothing is asked of the link.
+    ProgramDir pd;
+    auto* dlg = new CLineCheckDlg(nullptr, {});
+    dlg->show();
+    theApp.m_bNewCommand = 0;
+    dlg->close();
+    EXPECT_EQ(theApp.m_bNewCommand, 0);
 }
 
 } // namespace

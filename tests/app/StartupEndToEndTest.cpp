@@ -121,6 +121,35 @@ TEST_F(StartupEndToEnd, LoginSearchFirstPollAndTheMainWindow) {
     EXPECT_EQ(dlg.m_link.TimerInterval(TIMER_LINK_TICK), 30);
 }
 
+// The line check closed in the middle of its pass: the end word reaches the central
+// unit at once, and no poll of the pass follows it.
+TEST_F(StartupEndToEnd, LineCheckClosedDuringItsPassEndsTheOperation) {
+    MessageBoxRecorder boxes;
+    CMainDlg dlg;
+    LogInWhenAsked();
+    dlg.OnInitDialog();
+    ASSERT_TRUE(WaitUntil([&] { return dlg.isVisible(); }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return sim.CountWord(0xF00120) == 1; }, 2000)); // the first poll's end
+
+    dlg.OnLineCheck();
+    CLineCheckDlg* check = dlg.m_hLineCheckWnd;
+    ASSERT_TRUE(check);
+    sim.ClearFrames();
+    QTest::mouseClick(&check->m_btnCheck, Qt::LeftButton);
+    ASSERT_TRUE(
+        WaitUntil([&] { return sim.CountWord(0xFA0003) == 1; }, 5000)); // the pass runs (200 ms a unit)
+    QTest::mouseClick(&check->m_btnExit, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return sim.CountWord(0xF00120) == 1; }, 2000));
+    EXPECT_FALSE(sim.InOperation());
+    const QList<int> words = sim.Words();
+    const qsizetype end = words.indexOf(0xF00120);
+    ASSERT_TRUE(WaitUntil([&] { return dlg.isVisible(); }, 2000));
+    testsupport::Spin(300); // ten ticks at 30 ms
+    EXPECT_EQ(sim.Words().mid(end + 1), QList<int>{});
+    EXPECT_LT(sim.CountWord(0xFA0014), 1); // the pass did not run on to unit 20
+    EXPECT_EQ(words.first(), 0xF0010F);
+}
+
 TEST_F(StartupEndToEnd, NoCentralUnitThenGoOn) {
     MessageBoxRecorder boxes;
     sim.SetAnswering(false);

@@ -1,12 +1,18 @@
 #include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
 
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
 #include "core/UiText.h"
+#include "platform/db/SqliteDatabase.h"
 #include "platform/instance/SingleInstance.h"
 #include "support/TestSupport.h"
 
@@ -17,7 +23,9 @@ namespace {
 
 class RuntimeDirScope {
 public:
-    RuntimeDirScope() : m_old(qgetenv("XDG_RUNTIME_DIR")) { qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit()); }
+    RuntimeDirScope() : m_old(qgetenv("XDG_RUNTIME_DIR")) {
+        qputenv("XDG_RUNTIME_DIR", m_dir.path().toLocal8Bit());
+    }
     ~RuntimeDirScope() { qputenv("XDG_RUNTIME_DIR", m_old); }
 
 private:
@@ -87,17 +95,184 @@ TEST(Startup, NoManageRowLeavesEverythingEmpty) {
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-TEST(Startup, MissingSystemDatabaseShowsTheErrorAndGoesOn) {
+// A system database that cannot be opened or read: one message that names the file
+// and the reason, then the program ends (no login that could only fail).
+TEST(Startup, UnusableSystemDatabaseEndsWithOneMessage) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& file)> spoil;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", [](const QString& f) { QFile::remove(f); }, "missing"},
+        {"empty", [](const QString& f) { testsupport::WriteFile(f, QByteArray()); }, "empty"},
+        {"damaged", [](const QString& f) { testsupport::WriteFile(f, QByteArray(8192, 'x')); },
+         "not a database"},
+        {"cut short",
+         [](const QString& f) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.resize(file.size() / 3));
+         },
+         "malformed"},
+        {"a folder in its place",
+         [](const QString& f) {
+             QFile::remove(f);
+             QDir().mkpath(f);
+         },
+         "not a file"},
+        {"without its settings table",
+         [](const QString&) {
+             CDbConnection conn;
+             conn.Open("/System/SystemData.mdb");
+             ASSERT_EQ(conn.Execute("drop table sysbasicset"), 1);
+         },
+         "sysbasicset"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuntimeDirScope rt;
+        ProgramDir pd;
+        const QString file = pd.File("/System/SystemData.mdb");
+        c.spoil(file);
+        MessageBoxRecorder boxes;
+        bool ran = false;
+        EXPECT_FALSE(theApp.InitInstance(pd.Path(), [&] { ran = true; }));
+        EXPECT_FALSE(ran);
+        ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(" | ").toStdString();
+        const QString text = boxes.Boxes()[0].text;
+        EXPECT_TRUE(text.contains(file)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << text.toStdString();
+        EXPECT_TRUE(text.contains("The program ends")) << text.toStdString();
+        EXPECT_EQ(QFileInfo(file).isFile(),
+                  QString(c.name) != "missing" && QString(c.name) != "a folder in its place");
+    }
+}
+
+TEST(Startup, AFileTheProgramMayNotWriteEndsWithOneMessage) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file modes do not bind the superuser";
     RuntimeDirScope rt;
     ProgramDir pd;
-    QFile::remove(pd.File("/System/SystemData.mdb"));
+    const QString file = pd.File("/System/SystemData.mdb");
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    MessageBoxRecorder boxes;
+    bool ran = false;
+    EXPECT_FALSE(theApp.InitInstance(pd.Path(), [&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains("read and write")) << boxes.Boxes()[0].text.toStdString();
+}
+
+// Another program holds the database: start-up waits a moment for it, then gives up.
+TEST(Startup, ALockedSystemDatabase) {
+    RuntimeDirScope rt;
+    ProgramDir pd;
+    const QString file = pd.File("/System/SystemData.mdb");
+    {
+        QString error;
+        const auto holder = db::SqliteDatabase::Open(file, &error);
+        ASSERT_TRUE(holder) << error.toStdString();
+        MessageBoxRecorder boxes;
+        bool ran = false;
+        EXPECT_FALSE(theApp.InitInstance(pd.Path(), [&] { ran = true; }));
+        EXPECT_FALSE(ran);
+        ASSERT_EQ(boxes.Count(), 1);
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(file));
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains("locked")) << boxes.Boxes()[0].text.toStdString();
+    }
+    // Held only for a moment (as by an operation of a first instance): start-up goes on.
+    std::atomic<bool> held{false};
+    std::thread holder([&] {
+        QString error;
+        auto db = db::SqliteDatabase::Open(file, &error);
+        held = db != nullptr;
+        QThread::msleep(400);
+    });
+    while (!held)
+        QThread::msleep(5);
     MessageBoxRecorder boxes;
     bool ran = false;
     theApp.InitInstance(pd.Path(), [&] { ran = true; });
+    holder.join();
     EXPECT_TRUE(ran);
-    EXPECT_EQ(boxes.Count(), 1);
-    EXPECT_EQ(theApp.m_strIniFile, "");
-    EXPECT_FALSE(QFile::exists(pd.File("/System/SystemData.mdb")));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(" | ").toStdString();
+    EXPECT_EQ(theApp.m_strSystemType, "0");
+}
+
+QByteArray Utf16Be(const QByteArray& utf8, bool bom) {
+    const QString text = QString::fromUtf8(utf8);
+    QByteArray out = bom ? QByteArray("\xFE\xFF", 2) : QByteArray();
+    for (QChar c : text) {
+        out.append(char(c.unicode() >> 8));
+        out.append(char(c.unicode() & 0xFF));
+    }
+    return out;
+}
+
+// The language file chosen by the Manage row cannot give texts: one message naming it
+// (in English), then start-up goes on without texts.
+TEST(Startup, ALanguageFileWithoutTexts) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& file)> spoil;
+        bool message;
+    };
+    const Case cases[] = {
+        {"as delivered", [](const QString&) {}, false},
+        {"UTF-16 big-endian with a byte-order mark",
+         [](const QString& f) {
+             QFile in(f);
+             ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+             const QByteArray utf8 = in.readAll();
+             in.close();
+             testsupport::WriteFile(f, Utf16Be(utf8, true));
+         },
+         false},
+        {"missing", [](const QString& f) { QFile::remove(f); }, true},
+        {"empty", [](const QString& f) { testsupport::WriteFile(f, QByteArray()); }, true},
+        {"UTF-16 big-endian without a byte-order mark",
+         [](const QString& f) {
+             QFile in(f);
+             ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+             const QByteArray utf8 = in.readAll();
+             in.close();
+             testsupport::WriteFile(f, Utf16Be(utf8, false));
+         },
+         true},
+        {"a folder in its place",
+         [](const QString& f) {
+             QFile::remove(f);
+             QDir().mkpath(f);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RuntimeDirScope rt;
+        ProgramDir pd;
+        SetManage(pd, QStringLiteral("1"));
+        const QString file = pd.File("/System/Menu/menu_e.ini");
+        c.spoil(file);
+        MessageBoxRecorder boxes;
+        bool ran = false;
+        QString title;
+        EXPECT_FALSE(theApp.InitInstance(pd.Path(), [&] {
+            ran = true;
+            title = ReadUiText("Public", "VoteTitle");
+        }));
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(theApp.m_strIniFile, "/System/Menu/menu_e.ini");
+        if (c.message) {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_TRUE(boxes.Boxes()[0].text.contains(file)) << boxes.Boxes()[0].text.toStdString();
+            EXPECT_TRUE(boxes.Boxes()[0].text.contains("without interface texts"));
+            EXPECT_EQ(title, "");
+        } else {
+            EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(" | ").toStdString();
+            EXPECT_EQ(title, "Vote result");
+        }
+    }
 }
 
 TEST(Startup, ClearsTheSharedState) {
@@ -162,6 +337,60 @@ TEST(Startup, SecondStartRaisesTheFirstWindowAndEnds) {
     EXPECT_FALSE(ran);
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_EQ(window.raised.load(), 1);
+}
+
+// Two starts in the same instant: the second finds the lock before the first shows its
+// window, waits for it and raises it; only one instance runs.
+TEST(Startup, TwoStartsInTheSameInstantRunOneInstance) {
+    RuntimeDirScope rt;
+    ProgramDir pd;
+    std::atomic<bool> locked{false};
+    std::atomic<int> raised{0};
+    std::atomic<bool> done{false};
+    std::thread first([&] {
+        instance::InstanceLock lock(CConfApp::InstanceName());
+        locked = lock.Acquire() == instance::LockResult::Created;
+        QThread::msleep(600); // its start-up: the window carries the property later
+        QEventLoop loop;
+        instance::WindowProperty property(CConfApp::InstanceName());
+        property.Set([&] { ++raised; });
+        while (!done)
+            loop.processEvents(QEventLoop::AllEvents, 20);
+    });
+    while (!locked)
+        QThread::msleep(5);
+    MessageBoxRecorder boxes;
+    bool ran = false;
+    EXPECT_FALSE(theApp.InitInstance(pd.Path(), [&] { ran = true; }));
+    done = true;
+    first.join();
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(" | ").toStdString();
+    EXPECT_EQ(raised.load(), 1);
+}
+
+TEST(Startup, AFirstInstanceThatEndsWhileTheSecondWaitsLeavesTheSecondAlone) {
+    RuntimeDirScope rt;
+    ProgramDir pd;
+    std::atomic<bool> locked{false};
+    std::thread first([&] {
+        instance::InstanceLock lock(CConfApp::InstanceName());
+        locked = lock.Acquire() == instance::LockResult::Created;
+        QThread::msleep(400); // then it ends (the lock goes with it)
+    });
+    while (!locked)
+        QThread::msleep(5);
+    MessageBoxRecorder boxes;
+    bool ran = false;
+    theApp.InitInstance(pd.Path(), [&] {
+        ran = true;
+        // This instance holds the lock now: a third start finds it.
+        instance::InstanceLock third(CConfApp::InstanceName());
+        EXPECT_EQ(third.Acquire(), instance::LockResult::AlreadyExists);
+    });
+    first.join();
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(" | ").toStdString();
 }
 
 TEST(Startup, LockThatCannotBeMadeEndsWithRunErr1) {

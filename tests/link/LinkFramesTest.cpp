@@ -272,13 +272,13 @@ TEST_F(LinkFramesTest, OneReadIsCutIntoGroupsOfFourFromItsStart) {
     EXPECT_EQ(theApp.m_units[8].forbidden, 1);
 }
 
-TEST_F(LinkFramesTest, StrayBytesAfterAFrameAreDropped) {
+TEST_F(LinkFramesTest, StrayBytesAfterAFrameAreDroppedAtTheNextRead) {
     unitsim::CentralUnitSim& sim = Connected();
     theApp.m_nLinkMode = LINK_MODE_FIRST_POLL;
     ASSERT_TRUE(Deliver(sim, Bytes({0xF9, 0xA0, 0x05, 0x61, 0x11, 0x22, 0x33})));
     EXPECT_EQ(theApp.m_units[4].online, 1);
-    link->LinkTick(); // the three stray bytes wait through one tick,
-    link->LinkTick(); // and no longer
+    // The three stray bytes were kept as the start of a frame; with the next read they
+    // fail the checksum and the read is parsed from its own first byte.
     ASSERT_TRUE(DeliverFrame(sim, 0xF9, 0x80, 0x06));
     EXPECT_EQ(theApp.m_units[5].online, 1);
 }
@@ -312,21 +312,51 @@ TEST_F(LinkFramesTest, FramesSplitAcrossReadsAreKept) {
         EXPECT_EQ(theApp.m_units[unit - 1].keys, unit) << unit;
 }
 
-TEST_F(LinkFramesTest, ARemainderOlderThanOneTickIsDropped) {
+TEST_F(LinkFramesTest, StrayBytesOnTheirOwnDoNotShiftTheNextRead) {
     unitsim::CentralUnitSim& sim = Connected();
     theApp.m_nLinkMode = LINK_MODE_FIRST_POLL;
-    // Within the tick the two stray bytes shift the frame behind them: it is lost.
-    ASSERT_TRUE(Deliver(sim, Bytes({0x55, 0x66})));
-    ASSERT_TRUE(DeliverFrame(sim, 0xF9, 0x80, 0x03));
-    EXPECT_EQ(theApp.m_units[2].online, 0);
-    // Once the stray bytes have waited through a whole tick the stream is aligned again.
-    link->LinkTick();
-    link->LinkTick();
-    ASSERT_TRUE(Deliver(sim, Bytes({0x55, 0x66})));
-    link->LinkTick();
-    link->LinkTick();
-    ASSERT_TRUE(DeliverFrame(sim, 0xF9, 0x80, 0x04));
-    EXPECT_EQ(theApp.m_units[3].online, 1);
+    for (const QByteArray& noise : {Bytes({0x55}), Bytes({0x55, 0x66}), Bytes({0x55, 0x66, 0x77})}) {
+        SCOPED_TRACE(noise.size());
+        theApp.m_units[2].online = 0;
+        ASSERT_TRUE(Deliver(sim, noise));
+        ASSERT_TRUE(DeliverFrame(sim, 0xF9, 0x80, 0x03));
+        EXPECT_EQ(theApp.m_units[2].online, 1);
+    }
+}
+
+TEST_F(LinkFramesTest, AReadOutOfStepFromSomePointKeepsNoTail) {
+    unitsim::CentralUnitSim& sim = Connected();
+    theApp.m_nLinkMode = LINK_MODE_VOTE_POLL;
+    // One good frame, then a stray byte that shifts the rest of the read: the frame
+    // after it and its tail are lost, the next read is whole.
+    const LinkFrame a = LinkFrame::Make(0xF9, 0x01, 0x01);
+    const LinkFrame b = LinkFrame::Make(0xF9, 0x02, 0x02);
+    const LinkFrame c = LinkFrame::Make(0xF9, 0x04, 0x03);
+    QByteArray read = QByteArray(reinterpret_cast<const char*>(a.b.data()), 4) + Bytes({0x5A}) +
+                      QByteArray(reinterpret_cast<const char*>(b.b.data()), 4);
+    ASSERT_TRUE(Deliver(sim, read));
+    EXPECT_EQ(theApp.m_units[0].keys, 0x01);
+    EXPECT_EQ(theApp.m_units[1].keys, 0);
+    ASSERT_TRUE(Deliver(sim, QByteArray(reinterpret_cast<const char*>(c.b.data()), 4)));
+    EXPECT_EQ(theApp.m_units[2].keys, 0x04);
+}
+
+TEST_F(LinkFramesTest, FirstBytesOfAFrameWaitAShortWhileOnly) {
+    unitsim::CentralUnitSim& sim = Connected();
+    theApp.m_nLinkMode = LINK_MODE_FIRST_POLL;
+    const LinkFrame f = LinkFrame::Make(0xF9, 0x80, 0x05);
+    // The rest of a frame comes within milliseconds: a byte that completes three bytes
+    // kept for longer than LINK_CARRY_MS makes no frame with them.
+    ASSERT_TRUE(Deliver(sim, Bytes({f.b[0], f.b[1], f.b[2]})));
+    testsupport::Spin(LINK_CARRY_MS + 50);
+    ASSERT_TRUE(Deliver(sim, Bytes({f.b[3]})));
+    EXPECT_EQ(theApp.m_units[4].online, 0);
+    // Within the time it does. (Another unit: the checksum adds the bytes in any order,
+    // so the byte left over and the same frame again would pass as one rotated frame.)
+    const LinkFrame g = LinkFrame::Make(0xF9, 0x80, 0x06);
+    ASSERT_TRUE(Deliver(sim, Bytes({g.b[0], g.b[1], g.b[2]})));
+    ASSERT_TRUE(Deliver(sim, Bytes({g.b[3]})));
+    EXPECT_EQ(theApp.m_units[5].online, 1);
 }
 
 TEST_F(LinkFramesTest, AFrameSplitAcrossATickIsKept) {

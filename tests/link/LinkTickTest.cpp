@@ -329,6 +329,27 @@ TEST_F(LinkTickTest, PollAOverThreeUnitsEndsOnTheFourthTick) {
         EXPECT_EQ(theApp.m_units[unit - 1].online, 1);
 }
 
+TEST_F(LinkTickTest, ACommandEndsARunningPollAAndGoesOut) {
+    unitsim::CentralUnitSim& sim = Connected(10);
+    theApp.m_nUnitCount = 10;
+    theApp.m_bCheckPollDone = 0;
+    Post(LINK_MODE_CHECK_POLL);
+    EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{Poll(1)});
+    EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{Poll(2)});
+    // The line check closed in the middle of its pass asks for the end word.
+    Post(LINK_MODE_COMMAND, LINK_CMD_END);
+    EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{LINK_CMD_END});
+    EXPECT_EQ(link->m_bPollA, 0);
+    EXPECT_TRUE(SentBy(sim, [this] { link->LinkTick(); }).isEmpty());
+    EXPECT_EQ(theApp.m_bCheckPollDone, 0); // the pass did not end by itself
+    // Poll B goes on through a command, as before.
+    Post(LINK_MODE_SIGNIN_POLL);
+    EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{Poll(1)});
+    Post(LINK_MODE_COMMAND, LINK_CMD_SIGNIN_START);
+    EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{Poll(2)});
+    EXPECT_EQ(link->m_bPollB, 1);
+}
+
 TEST_F(LinkTickTest, PollAEndingInAnotherModeDoesNothingMore) {
     Post(LINK_MODE_CHECK_POLL);
     theApp.m_nUnitCount = 1;

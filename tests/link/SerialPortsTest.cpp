@@ -1,7 +1,11 @@
 // The serial layer over a real pseudo-terminal: device names from serial.ini, the line
 // set-up, the receive notification, reads and writes.
 #include <QFile>
+#include <QProcess>
 #include <QThread>
+#include <cstdio>
+
+#include "platform/ui/ProcessExit.h"
 
 #include "link/LinkFixture.h"
 
@@ -138,6 +142,63 @@ TEST_F(SerialPortsTest, APortWhoseDeviceWentAwayCanBeOpenedAgain) {
     EXPECT_EQ(serial::Open(1), serial::SIO_OK);
     EXPECT_EQ(serial::Write(1, frame, 4), 4);
     EXPECT_TRUE(WaitFrames(again, 1));
+}
+
+// ---- the way out of the program ----
+
+// The lock file that the serial port holds for a device while it is open.
+QString LockFileOf(const QString& device) {
+    QString name = device.startsWith(QStringLiteral("/dev/")) ? device.mid(5) : device;
+    name.replace(u'/', u'_');
+    for (const char* folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp",
+                               "/var/tmp", "/var/lock/lockdev", "/run/lock"}) {
+        const QString path = QString::fromLatin1(folder) + QStringLiteral("/LCK..") + name;
+        if (QFile::exists(path))
+            return path;
+    }
+    return {};
+}
+
+// Run by the test below in a child process: opens COM1 and leaves the program by the
+// way SERIAL_EXIT_WAY names, with the port open.
+TEST(SerialExitChild, OpensThePortAndLeaves) {
+    const QByteArray way = qgetenv("SERIAL_EXIT_WAY");
+    if (way.isEmpty())
+        GTEST_SKIP() << "run by SerialPortsTest.PortsAreClosedOnEveryWayOut";
+    serial::SetConfigFile(QString::fromLocal8Bit(qgetenv("SERIAL_EXIT_INI")));
+    ASSERT_EQ(serial::Open(1), serial::SIO_OK);
+    const QString lock = LockFileOf(QString::fromLocal8Bit(qgetenv("SERIAL_EXIT_DEVICE")));
+    std::printf("lock=%s\n", lock.toLocal8Bit().constData());
+    std::fflush(stdout);
+    if (way == "exit") {
+        ui::SetExitHandler({}); // the real exit, not the tests' strict one
+        ui::ExitProcess(0);     // the login's and the main window's exit
+    }
+    // "return": the test ends, main returns and the application object goes.
+}
+
+TEST_F(SerialPortsTest, PortsAreClosedOnEveryWayOut) {
+    unitsim::CentralUnitSim& sim = AddSim(1);
+    for (const char* way : {"exit", "return"}) {
+        SCOPED_TRACE(way);
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SERIAL_EXIT_WAY"), QString::fromLatin1(way));
+        env.insert(QStringLiteral("SERIAL_EXIT_INI"), SerialIni());
+        env.insert(QStringLiteral("SERIAL_EXIT_DEVICE"), sim.SlavePath());
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=SerialExitChild.OpensThePortAndLeaves")});
+        ASSERT_TRUE(child.waitForFinished(20000));
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        const qsizetype at = out.indexOf(QStringLiteral("lock="));
+        ASSERT_GE(at, 0) << out.toStdString();
+        const QString lock = out.mid(at + 5).section(u'\n', 0, 0).trimmed();
+        ASSERT_FALSE(lock.isEmpty()) << "the open port had no lock file: " << out.toStdString();
+        EXPECT_FALSE(QFile::exists(lock)) << lock.toStdString();
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // through the mailbox, the tick running on its timer, delegates scripted.
 #include <bit>
 
+#include <QSet>
+
 #include "link/LinkFixture.h"
 #include "unitsim/DelegateAutopilot.h"
 
@@ -198,6 +200,152 @@ TEST_F(SimulatorTest, AutopilotDelegatesSignInAndVote) {
         EXPECT_EQ(sim.Unit(k).keys & ~0x07, 0) << k;                  // three keys
         EXPECT_EQ(std::popcount(unsigned(sim.Unit(k).keys)), 1) << k; // one choice
     }
+}
+
+// ---- the autopilot: a live meeting for a person watching ----
+
+int SignedIn(const unitsim::CentralUnitSim& sim) {
+    int n = 0;
+    for (int k = 1; k <= unitsim::SIM_MAX_UNITS; ++k)
+        n += sim.Unit(k).signedIn ? 1 : 0;
+    return n;
+}
+int Voted(const unitsim::CentralUnitSim& sim) {
+    int n = 0;
+    for (int k = 1; k <= unitsim::SIM_MAX_UNITS; ++k)
+        n += sim.Unit(k).keys ? 1 : 0;
+    return n;
+}
+
+TEST_F(SimulatorTest, WithoutAnAutopilotNobodyActs) {
+    unitsim::CentralUnitSim& sim = Running(10);
+    ASSERT_TRUE(Request(sim, LINK_MODE_COMMAND, LINK_CMD_SIGNIN_START));
+    ASSERT_TRUE(Request(sim, LINK_MODE_VOTE_COMMAND, LINK_CMD_VOTE_5KEY));
+    testsupport::Spin(500);
+    EXPECT_EQ(SignedIn(sim), 0);
+    EXPECT_EQ(Voted(sim), 0);
+    EXPECT_EQ(sim.OpenMicCount(), 0);
+}
+
+TEST_F(SimulatorTest, AutopilotSignsInSomeUnitsOneAfterAnother) {
+    unitsim::CentralUnitSim& sim = Running(20);
+    sim.GoOffline(4);
+    sim.GoOffline(9);
+    unitsim::DelegateAutopilot pilot(&sim, 11);
+    pilot.SetTurnout(80);
+    pilot.SetWindow(100, 900);
+    pilot.SetFloorRequests(0, 0);
+    QList<int> order;
+    QObject::connect(&pilot, &unitsim::DelegateAutopilot::acted, [&](const QString& what) {
+        order << what.section(u' ', 1, 1).toInt();
+        EXPECT_TRUE(what.endsWith("signed in")) << what.toStdString();
+    });
+    ASSERT_TRUE(Request(sim, LINK_MODE_COMMAND, LINK_CMD_SIGNIN_START));
+    const QList<int> planned = pilot.Planned();
+    EXPECT_EQ(planned.size(), 14); // 80 % of the 18 online units: not all of them
+    EXPECT_FALSE(planned.contains(4));
+    EXPECT_FALSE(planned.contains(9));
+    // Not all at once: a moment with some signed in and others still to come.
+    bool between = false;
+    ASSERT_TRUE(WaitUntil([&] {
+        const int n = SignedIn(sim);
+        between = between || (n > 0 && n < 14);
+        return n == 14;
+    }));
+    EXPECT_TRUE(between);
+    EXPECT_EQ(order, planned);
+    testsupport::Spin(200);
+    EXPECT_EQ(SignedIn(sim), 14);
+
+    // The supplementary sign-in: the rest, but again not necessarily all.
+    ASSERT_TRUE(Request(sim, LINK_MODE_COMMAND, LINK_CMD_SIGNIN_SUPPLEMENT));
+    for (int k : pilot.Planned())
+        EXPECT_FALSE(planned.contains(k)) << k;
+    EXPECT_EQ(pilot.Planned().size(), 3); // 80 % of the 4 left
+    ASSERT_TRUE(WaitUntil([&] { return SignedIn(sim) == 17; }));
+    // The same seed plans the same delegates in the same order.
+    unitsim::CentralUnitSim other;
+    ASSERT_TRUE(other.Open());
+    other.SetUnitCount(20);
+    other.GoOffline(4);
+    other.GoOffline(9);
+    unitsim::DelegateAutopilot twin(&other, 11);
+    twin.SetTurnout(80);
+    twin.SetFloorRequests(0, 0);
+    emit other.commandReceived(LINK_CMD_SIGNIN_START); // as when the word arrives
+    EXPECT_EQ(twin.Planned(), planned);
+}
+
+// Each key layout: the keys pressed belong to it, and the live result grows.
+TEST_F(SimulatorTest, AutopilotVotesWithTheKeysOfEachLayout) {
+    const struct {
+        int word;
+        uint8_t allowed;
+        int maxKeys;
+    } layouts[] = {{LINK_CMD_VOTE_3KEY, 0x07, 1},
+                   {LINK_CMD_VOTE_3KEY_MULTI, 0x07, 2},
+                   {LINK_CMD_VOTE_5KEY, 0x1F, 1},
+                   {LINK_CMD_VOTE_5KEY_MULTI, 0x1F, 3}};
+    unitsim::CentralUnitSim& sim = Running(30);
+    unitsim::DelegateAutopilot pilot(&sim, 5);
+    pilot.SetTurnout(90);
+    pilot.SetVoteWindow(100, 1200);
+    pilot.SetFloorRequests(0, 0);
+    // Twenty units signed in; the others are absent and do not vote.
+    for (int k = 1; k <= 20; ++k)
+        sim.Unit(k).signedIn = true;
+
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(testing::Message() << std::hex << l.word);
+        ASSERT_TRUE(Request(sim, LINK_MODE_VOTE_COMMAND, l.word));
+        EXPECT_EQ(pilot.Planned().size(), 18); // 90 % of the twenty present
+        bool growing = false;
+        ASSERT_TRUE(WaitUntil([&] {
+            const int n = Voted(sim);
+            growing = growing || (n > 0 && n < 18);
+            return n == 18;
+        }));
+        EXPECT_TRUE(growing);
+        QSet<uint8_t> seen;
+        for (int k = 1; k <= 30; ++k) {
+            const uint8_t keys = sim.Unit(k).keys;
+            if (k > 20)
+                EXPECT_EQ(keys, 0) << "absent unit " << k;
+            if (!keys)
+                continue;
+            EXPECT_EQ(keys & ~l.allowed, 0) << k;
+            EXPECT_LE(std::popcount(unsigned(keys)), l.maxKeys) << k;
+            seen << keys;
+        }
+        EXPECT_GE(seen.size(), 2); // not every delegate presses the same key
+        ASSERT_TRUE(Request(sim, LINK_MODE_VOTE_END, LINK_CMD_VOTE_STOP));
+    }
+}
+
+TEST_F(SimulatorTest, AutopilotDelegatesAskForTheFloorNowAndThen) {
+    unitsim::CentralUnitSim& sim = Running(8);
+    theApp.m_nLinkMode = LINK_MODE_IDLE; // microphone events are read in every mode
+    unitsim::DelegateAutopilot pilot(&sim, 3);
+    pilot.SetFloorRequests(50, 150, 100, 200);
+    QStringList acts;
+    QObject::connect(&pilot, &unitsim::DelegateAutopilot::acted, [&](const QString& what) { acts << what; });
+    int seenOpen = 0;
+    ASSERT_TRUE(WaitUntil([&] {
+        for (int k = 1; k <= 8; ++k)
+            seenOpen = std::max(seenOpen, theApp.m_units[k - 1].micOpen ? k : 0);
+        return seenOpen > 0 && acts.filter("gives the floor back").size() >= 2;
+    }));
+    EXPECT_GT(seenOpen, 1); // a delegate, not the chair unit
+    EXPECT_TRUE(acts.first().endsWith("asks for the floor")) << acts.first().toStdString();
+    // Every request ends: the microphones close again.
+    pilot.SetFloorRequests(0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return sim.OpenMicCount() == 0; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        for (int k = 1; k <= 8; ++k)
+            if (theApp.m_units[k - 1].micOpen)
+                return false;
+        return true;
+    }));
 }
 
 } // namespace

@@ -50,8 +50,16 @@ TEST(Profile, ReadsUtf8AndUtf16WithBom) {
         u16.append(char(c.unicode() >> 8));
     }
     const QString utf16 = WriteFile(dir, "u16.ini", u16);
+    QByteArray u16be("\xFE\xFF", 2);
+    for (QChar c : text) {
+        u16be.append(char(c.unicode() >> 8));
+        u16be.append(char(c.unicode() & 0xFF));
+    }
+    const QString utf16be = WriteFile(dir, "u16be.ini", u16be);
     EXPECT_EQ(profile::GetString(utf8, "Public", "VoteTitle"), QStringLiteral("表决结果"));
     EXPECT_EQ(profile::GetString(utf16, "Public", "VoteTitle"), QStringLiteral("表决结果"));
+    EXPECT_EQ(profile::GetString(utf16be, "Public", "VoteTitle"), QStringLiteral("表决结果"));
+    EXPECT_EQ(profile::Sections(utf16be), QStringList{"Public"});
 }
 
 TEST(Profile, WriteCreatesReplacesAndKeepsOtherLines) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -51,6 +52,15 @@ CentralUnitSim::~CentralUnitSim() {
 
 bool CentralUnitSim::Open(QString* error) {
     Close();
+    if (!OpenTerminal(error))
+        return false;
+    m_clock.start();
+    m_faults.clear();
+    m_nReplies = 0;
+    return true;
+}
+
+bool CentralUnitSim::OpenTerminal(QString* error) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (master < 0) {
         if (error)
@@ -88,7 +98,6 @@ bool CentralUnitSim::Open(QString* error) {
     m_masterFd = master;
     m_slaveFd = slave;
     m_slavePath = QString::fromLocal8Bit(name);
-    m_clock.start();
     m_readNotifier = new QSocketNotifier(master, QSocketNotifier::Read, this);
     connect(m_readNotifier, &QSocketNotifier::activated, this, &CentralUnitSim::OnReadable);
     m_writeNotifier = new QSocketNotifier(master, QSocketNotifier::Write, this);
@@ -97,11 +106,16 @@ bool CentralUnitSim::Open(QString* error) {
     return true;
 }
 
-void CentralUnitSim::Close() {
+void CentralUnitSim::CloseTerminal() {
     delete m_readNotifier;
     m_readNotifier = nullptr;
     delete m_writeNotifier;
     m_writeNotifier = nullptr;
+    if (m_holdTimer)
+        m_holdTimer->stop();
+    m_nHoldAt = -1;
+    m_bHoldReleasing = false;
+    ++m_nHoldGeneration;
     if (m_masterFd >= 0)
         ::close(m_masterFd);
     if (m_slaveFd >= 0)
@@ -117,6 +131,27 @@ void CentralUnitSim::Close() {
     }
     m_inbox.clear();
     m_outbox.clear();
+}
+
+void CentralUnitSim::Close() {
+    CloseTerminal();
+    m_unpluggedLink.clear();
+}
+
+void CentralUnitSim::Unplug() {
+    const QString link = m_linkPath;
+    CloseTerminal();
+    m_unpluggedLink = link;
+}
+
+bool CentralUnitSim::Plug(QString* error) {
+    if (IsOpen())
+        return true;
+    if (!OpenTerminal(error))
+        return false;
+    const QString link = m_unpluggedLink;
+    m_unpluggedLink.clear();
+    return link.isEmpty() || MakeLink(link, error);
 }
 
 bool CentralUnitSim::MakeLink(const QString& path, QString* error) {
@@ -242,17 +277,51 @@ void CentralUnitSim::SendRaw(const QByteArray& bytes) {
 
 void CentralUnitSim::Flush() {
     while (m_masterFd >= 0 && !m_outbox.isEmpty()) {
-        const ssize_t n = ::write(m_masterFd, m_outbox.constData(), size_t(m_outbox.size()));
+        qsizetype len = m_outbox.size();
+        if (m_nHoldAt >= 0)
+            len = std::min(len, m_nHoldAt);
+        if (len == 0)
+            break; // the rest of a cut reply waits
+        const ssize_t n = ::write(m_masterFd, m_outbox.constData(), size_t(len));
         if (n > 0) {
             m_outbox.remove(0, int(n));
+            if (m_nHoldAt >= 0)
+                m_nHoldAt -= n;
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         break; // full: go on when the terminal can take more
     }
+    if (m_nHoldAt == 0 && !m_bHoldReleasing)
+        WaitForCutRest();
     if (m_writeNotifier)
-        m_writeNotifier->setEnabled(!m_outbox.isEmpty());
+        m_writeNotifier->setEnabled(!m_outbox.isEmpty() && m_nHoldAt != 0);
+}
+
+// The first part of a cut reply is out: once the program has read it, and the gap has
+// passed, the rest follows.
+void CentralUnitSim::WaitForCutRest() {
+    m_bHoldReleasing = true;
+    if (!m_holdTimer) {
+        m_holdTimer = new QTimer(this);
+        m_holdTimer->setInterval(1);
+        connect(m_holdTimer, &QTimer::timeout, this, [this] {
+            int queued = 0;
+            if (m_slaveFd >= 0 && ::ioctl(m_slaveFd, FIONREAD, &queued) == 0 && queued > 0)
+                return;
+            m_holdTimer->stop();
+            const quint64 generation = m_nHoldGeneration;
+            QTimer::singleShot(m_nHoldGapMs, this, [this, generation] {
+                if (generation != m_nHoldGeneration)
+                    return; // the terminal went meanwhile
+                m_bHoldReleasing = false;
+                m_nHoldAt = -1;
+                Flush();
+            });
+        });
+    }
+    m_holdTimer->start();
 }
 
 void CentralUnitSim::OnWritable() {
@@ -314,7 +383,30 @@ void CentralUnitSim::Reply(int unit) {
     const SimUnit& u = Unit(unit);
     const uint8_t status = static_cast<uint8_t>((u.enabled ? 0x80 : 0) | (u.signedIn ? 0x40 : 0) |
                                                 (u.micOpen ? 0x20 : 0) | (u.keys & 0x1F));
-    SendFrame(REPLY, status, static_cast<uint8_t>(unit));
+    const uint8_t b2 = static_cast<uint8_t>(unit);
+    const char frame[4] = {char(REPLY), char(status), char(b2), char(Checksum(REPLY, status, b2))};
+    ++m_nReplies;
+    const ReplyFault fault = m_faults.take(m_nReplies);
+    m_outbox += fault.before;
+    if (fault.cutAt >= 1 && fault.cutAt <= 3 && m_nHoldAt < 0) {
+        m_nHoldAt = m_outbox.size() + fault.cutAt;
+        m_nHoldGapMs = fault.gapMs;
+    }
+    m_outbox += QByteArray(frame, 4);
+    Flush();
+}
+
+void CentralUnitSim::StrayBeforeReply(int n, const QByteArray& bytes) {
+    if (n >= 1)
+        m_faults[m_nReplies + n].before += bytes;
+}
+
+void CentralUnitSim::CutReply(int n, int at, int gapMs) {
+    if (n < 1)
+        return;
+    ReplyFault& f = m_faults[m_nReplies + n];
+    f.cutAt = at;
+    f.gapMs = std::max(0, gapMs);
 }
 
 void CentralUnitSim::MicEvent(uint8_t code, int unit) {

@@ -9,12 +9,14 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <array>
 #include <cstdint>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace unitsim {
 
@@ -77,6 +79,22 @@ public:
     // Bytes written to the program that it has not read yet.
     int PendingToProgram() const;
 
+    // ---- faults on the line; n counts replies to polls from now, 1 being the next ----
+    // The bytes go out just before the n-th reply, in the same write (a stray byte, a
+    // burst of garbage).
+    void StrayBeforeReply(int n, const QByteArray& bytes = QByteArray(1, char(0x5A)));
+    // The n-th reply goes out in two writes: its first `at` bytes (1 to 3), then the
+    // rest once the program has read them and gapMs more have passed. Whatever the
+    // central unit sends meanwhile waits behind the rest.
+    void CutReply(int n, int at, int gapMs = 0);
+    // Replies sent to polls since Open.
+    int RepliesSent() const { return m_nReplies; }
+    // The device goes away: the terminal is closed (the program's side fails) and the
+    // link made by MakeLink is removed. The units keep their state.
+    void Unplug();
+    // The device comes back: a new terminal, at the same link path when there was one.
+    bool Plug(QString* error = nullptr);
+
     // ---- what the program sent ----
     const QList<ReceivedFrame>& Frames() const { return m_frames; }
     void ClearFrames() { m_frames.clear(); }
@@ -105,6 +123,9 @@ private:
     void Reply(int unit);
     void MicEvent(uint8_t code, int unit);
     void Flush();
+    void WaitForCutRest();
+    bool OpenTerminal(QString* error);
+    void CloseTerminal();
     bool ValidUnit(int k) const { return k >= 1 && k <= SIM_MAX_UNITS; }
 
     int m_masterFd = -1;
@@ -129,6 +150,23 @@ private:
     QList<int> m_cameraWords;
     QList<ReceivedFrame> m_frames;
     int m_nDropped = 0;
+
+    // Faults by the number of the reply they touch (1 = the first reply since Open).
+    struct ReplyFault {
+        QByteArray before;
+        int cutAt = 0;
+        int gapMs = 0;
+    };
+    QMap<int, ReplyFault> m_faults;
+    int m_nReplies = 0;
+    // While a cut reply waits for its rest: the bytes of the outbox that may still be
+    // written before the cut (-1: no cut), and the wait after the program read them.
+    qsizetype m_nHoldAt = -1;
+    int m_nHoldGapMs = 0;
+    bool m_bHoldReleasing = false;
+    quint64 m_nHoldGeneration = 0;
+    QTimer* m_holdTimer = nullptr;
+    QString m_unpluggedLink; // the link path to make again on Plug
 };
 
 } // namespace unitsim

@@ -1,6 +1,7 @@
 // unitsim: a simulated central unit on a pseudo-terminal, for people. Delegates sign
-// in and vote by themselves a few seconds after a start; the words the program sends
-// are printed as they arrive.
+// in and vote by themselves, one after another in the seconds after a start word, and
+// now and then one asks for the floor; the words the program sends and what the
+// delegates do are printed as they happen.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,9 +1,12 @@
 #include "platform/instance/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -118,6 +121,19 @@ bool RaiseWindowWithProperty(const QString& name, int timeoutMs) {
     if (!s.waitForReadyRead(timeoutMs))
         return false;
     return s.readAll().startsWith("ok");
+}
+
+FirstInstance WaitForFirstWindow(InstanceLock& lock, const QString& name, int waitMs) {
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        if (RaiseWindowWithProperty(name, std::clamp(int(deadline.remainingTime()), 100, 1000)))
+            return FirstInstance::Raised;
+        if (lock.Acquire() == LockResult::Created)
+            return FirstInstance::Gone;
+        if (deadline.hasExpired())
+            return FirstInstance::NoWindow;
+        QThread::msleep(20);
+    }
 }
 
 } // namespace instance

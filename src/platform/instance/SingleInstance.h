@@ -54,4 +54,11 @@ private:
 // window answered within the time.
 bool RaiseWindowWithProperty(const QString& name, int timeoutMs = 1000);
 
+enum class FirstInstance { Raised, Gone, NoWindow };
+// A second start found the lock held: waits up to waitMs for the first instance's
+// window (a first instance started in the same instant sets it a moment later) and
+// asks it to raise itself (Raised). When the first instance ends meanwhile, the lock
+// is taken for this one (Gone); NoWindow when neither happened in the time.
+FirstInstance WaitForFirstWindow(InstanceLock& lock, const QString& name, int waitMs);
+
 } // namespace instance

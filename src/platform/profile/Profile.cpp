@@ -31,6 +31,10 @@ QString Decode(const QByteArray& bytes) {
         auto dec = QStringDecoder(QStringDecoder::Utf16LE);
         return dec(bytes.mid(2));
     }
+    if (bytes.startsWith("\xFE\xFF")) {
+        auto dec = QStringDecoder(QStringDecoder::Utf16BE);
+        return dec(bytes.mid(2));
+    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
     return QString::fromUtf8(bytes);

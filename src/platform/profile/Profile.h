@@ -2,7 +2,7 @@
 // Profile strings: INI-style text files read and written the way the original
 // platform did it. Sections and keys match ignoring surrounding blanks and letter
 // case; anything missing gives the default; reads are cut after maxChars characters.
-// Files are UTF-8; UTF-16LE with a byte-order mark is read as well.
+// Files are UTF-8; UTF-16 (little- or big-endian) with a byte-order mark is read as well.
 #include <QString>
 #include <QStringList>
 

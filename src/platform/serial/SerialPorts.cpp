@@ -1,7 +1,9 @@
 #include "platform/serial/SerialPorts.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSerialPort>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -69,6 +71,18 @@ void Notify(int port) {
         still->inCallback = false;
 }
 
+// Every way out of the program closes the ports, so that no device stays locked
+// (the serial port's lock file goes with the close): the application object's end
+// (the normal return from main) and exit() from inside the program.
+void CloseAllOnTheWayOut() {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    qAddPostRoutine(&CloseAll);
+    std::atexit(&CloseAll);
+}
+
 } // namespace
 
 void SetConfigFile(const QString& iniFile) {
@@ -111,11 +125,14 @@ int Open(int port) {
     entry->device = dev;
     QObject::connect(dev, &QSerialPort::readyRead, dev, [port] { Notify(port); });
     QObject::connect(dev, &QSerialPort::errorOccurred, dev, [port](QSerialPort::SerialPortError error) {
-        // The device went away (unplugged, the peer closed): the port counts as closed.
-        if (error == QSerialPort::ResourceError)
+        // The device went away (unplugged, the peer closed) or failed: the port counts
+        // as closed, and opening it again is the way back.
+        if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+            error == QSerialPort::WriteError)
             Drop(port);
     });
     Ports()[port] = std::move(entry);
+    CloseAllOnTheWayOut();
     return SIO_OK;
 }
 
@@ -166,11 +183,17 @@ int Write(int port, const uint8_t* buffer, int len) {
     if (n < 0)
         return SIO_WRITEFAIL;
     dev->flush(); // the bytes leave now, not at the next turn of the event loop
+    if (!Find(port))
+        return SIO_WRITEFAIL; // the device failed on this write and was closed
     return static_cast<int>(n);
 }
 
 bool IsOpen(int port) {
     return Find(port) != nullptr;
+}
+
+void Close(int port) {
+    Drop(port);
 }
 
 void CloseAll() {

@@ -8,7 +8,9 @@
 //
 // Ports are opened on the user-interface thread and the notification is called there,
 // from the event loop, as soon as at least the threshold of bytes is waiting. A port
-// stays open until the device goes away or CloseAll; opening an open port fails.
+// stays open until the device goes away or fails (a read, write or resource error
+// closes it), Close or CloseAll; opening an open port fails. Every open port is closed
+// on the way out of the program: when the application object goes, and on exit().
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -49,7 +51,9 @@ int Read(int port, uint8_t* buffer, int maxLen);
 int Write(int port, const uint8_t* buffer, int len);
 
 bool IsOpen(int port);
-// Closes every open port (the program never does; the process end closes them).
+// Closes one port (nothing happens when it is not open).
+void Close(int port);
+// Closes every open port.
 void CloseAll();
 
 } // namespace serial

@@ -1,0 +1,328 @@
+// The link on a noisy or failing line, with real timers over a real pseudo-terminal:
+// stray bytes and garbage in the passes that read every unit once, replies cut across
+// reads and ticks, a device that goes away and comes back, and a port range far beyond
+// the ports that exist.
+#include <QElapsedTimer>
+#include <algorithm>
+#include <climits>
+
+#include "link/LinkFixture.h"
+
+using namespace linktest;
+using testsupport::WaitUntil;
+
+namespace {
+
+constexpr int kUnits = 20;
+
+int Poll(int unit) {
+    return LinkUnitWord(LINK_CMD_POLL_UNIT, unit);
+}
+
+// The four passes that read every unit once, each in its own link mode.
+enum class Pass { FirstPoll, LineCheck, SignInFinal, VoteFinal };
+
+const char* PassName(Pass p) {
+    switch (p) {
+    case Pass::FirstPoll:
+        return "first poll";
+    case Pass::LineCheck:
+        return "line check";
+    case Pass::SignInFinal:
+        return "final sign-in pass";
+    case Pass::VoteFinal:
+        return "final vote pass";
+    }
+    return "";
+}
+
+class LinkFaultsTest : public LinkTest {
+protected:
+    // Units 1..kUnits online, each signed in and holding a key of its own, so that every
+    // pass has something to read from every unit.
+    unitsim::CentralUnitSim& Line() {
+        unitsim::CentralUnitSim& sim = Connected(kUnits);
+        m_sim = &sim;
+        for (int k = 1; k <= kUnits; ++k) {
+            sim.Unit(k).signedIn = true;
+            sim.Unit(k).keys = uint8_t(1u << (k % 5));
+        }
+        theApp.m_nUnitCount = kUnits;
+        link->SetTickPeriod(0);
+        return sim;
+    }
+
+    // Runs one pass as its requester does and waits for its end.
+    void RunPass(Pass pass) {
+        theApp.m_units.fill(UnitState{});
+        switch (pass) {
+        case Pass::FirstPoll:
+            theApp.m_bLinkReady = 0;
+            link->OnTimer(TIMER_FIRST_POLL);
+            ASSERT_TRUE(WaitUntil([] { return theApp.m_bLinkReady != 0; }));
+            // Its end word follows 500 ms later, and ends the first-poll mode.
+            ASSERT_TRUE(WaitUntil([this] { return !link->IsTimerActive(TIMER_LINK_IDLE); }));
+            break;
+        case Pass::LineCheck:
+            theApp.m_bCheckPollDone = 0;
+            Post(LINK_MODE_CHECK_POLL);
+            ASSERT_TRUE(WaitUntil([] { return theApp.m_bCheckPollDone != 0; }));
+            break;
+        case Pass::SignInFinal:
+            theApp.m_bSignInPollDone = 0;
+            Post(LINK_MODE_SIGNIN_END, LINK_CMD_SIGNIN_STOP);
+            ASSERT_TRUE(WaitUntil([] { return theApp.m_bSignInPollDone != 0; }));
+            break;
+        case Pass::VoteFinal:
+            theApp.m_bVotePollDone = 0;
+            Post(LINK_MODE_VOTE_END, LINK_CMD_VOTE_STOP);
+            ASSERT_TRUE(WaitUntil([] { return theApp.m_bVotePollDone != 0; }));
+            break;
+        }
+        // The pass ends one tick after its last poll; a page reads the table on its
+        // own timer later, when what the central unit sent has arrived.
+        ASSERT_TRUE(WaitUntil([this] { return m_sim->PendingToProgram() == 0; }));
+    }
+    unitsim::CentralUnitSim* m_sim = nullptr;
+
+    // Whether the pass read unit k.
+    static bool Read(Pass pass, const unitsim::CentralUnitSim& sim, int k) {
+        const UnitState& u = theApp.m_units[k - 1];
+        switch (pass) {
+        case Pass::FirstPoll:
+        case Pass::LineCheck:
+            return u.online == 1;
+        case Pass::SignInFinal:
+            return u.signedIn == 1;
+        case Pass::VoteFinal:
+            return u.keys == sim.Unit(k).keys;
+        }
+        return false;
+    }
+    // The units the pass missed.
+    static QList<int> Missed(Pass pass, const unitsim::CentralUnitSim& sim) {
+        QList<int> out;
+        for (int k = 1; k <= kUnits; ++k)
+            if (!Read(pass, sim, k))
+                out << k;
+        return out;
+    }
+};
+
+// One stray byte before each position of a 20-unit pass: the reply that shares its read
+// may be lost, nothing else. Strays at every other position, in two passes, cover all
+// positions while leaving a clean reply between two of them.
+class StrayBytePerPass : public LinkFaultsTest, public ::testing::WithParamInterface<Pass> {};
+
+TEST_P(StrayBytePerPass, LosesAtMostTheReplyOfItsRead) {
+    const Pass pass = GetParam();
+    SCOPED_TRACE(PassName(pass));
+    unitsim::CentralUnitSim& sim = Line();
+    for (int first : {1, 2}) {
+        SCOPED_TRACE(first);
+        QList<int> strayed;
+        for (int k = first; k <= kUnits; k += 2) {
+            sim.StrayBeforeReply(k); // every pass polls from unit 1, and every unit answers
+            strayed << k;
+        }
+        const int replies = sim.RepliesSent();
+        RunPass(pass);
+        ASSERT_EQ(sim.RepliesSent(), replies + kUnits); // every unit answered once
+        const QList<int> missed = Missed(pass, sim);
+        for (int k : missed)
+            EXPECT_TRUE(strayed.contains(k)) << "unit " << k << " lost without a stray byte in its read";
+    }
+}
+
+std::string PassParamName(const ::testing::TestParamInfo<Pass>& info) {
+    std::string name = PassName(info.param);
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == ' ' || c == '-'; }),
+               name.end());
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, StrayBytePerPass,
+                         ::testing::Values(Pass::FirstPoll, Pass::LineCheck, Pass::SignInFinal,
+                                           Pass::VoteFinal),
+                         PassParamName);
+
+TEST_F(LinkFaultsTest, AReplyCutAtEachInnerBoundaryOrAcrossATickIsRead) {
+    unitsim::CentralUnitSim& sim = Line();
+    // Cut after its first, second and third byte; the rest at once (two reads) or
+    // after 45 ms (the next tick of 30 ms comes between the two reads).
+    const struct {
+        int unit, at, gapMs;
+    } cuts[] = {{2, 1, 0}, {5, 2, 0}, {8, 3, 0}, {11, 1, 45}, {14, 2, 45}, {17, 3, 45}, {20, 2, 45}};
+    for (const auto& c : cuts)
+        sim.CutReply(c.unit, c.at, c.gapMs);
+    const uint64_t reads = link->ReadsDone();
+    RunPass(Pass::VoteFinal);
+    EXPECT_EQ(Missed(Pass::VoteFinal, sim), QList<int>{});
+    EXPECT_GE(link->ReadsDone(), reads + kUnits + 3); // the cuts without a gap took two reads each
+}
+
+TEST_F(LinkFaultsTest, GarbageThenValidRepliesRecoversWithinOneReply) {
+    unitsim::CentralUnitSim& sim = Line();
+    // Bursts of 1 to 9 bytes that hold no frame the link would take.
+    const QByteArray burst = QByteArray::fromHex("13572468ace0bdf135");
+    QList<int> hit;
+    for (int k = 1, len = 1; k <= kUnits; k += 3, ++len) {
+        sim.StrayBeforeReply(k, burst.left(len));
+        hit << k;
+    }
+    RunPass(Pass::LineCheck);
+    for (int k : Missed(Pass::LineCheck, sim))
+        EXPECT_TRUE(hit.contains(k)) << "unit " << k;
+    // Garbage on its own, between passes, costs nothing.
+    sim.SendRaw(burst);
+    ASSERT_TRUE(WaitUntil([&] { return sim.PendingToProgram() == 0; }));
+    RunPass(Pass::LineCheck);
+    EXPECT_EQ(Missed(Pass::LineCheck, sim), QList<int>{});
+}
+
+// The device goes away and comes back (a USB adapter pulled and plugged in again).
+class LinkDeviceTest : public LinkFaultsTest {
+protected:
+    // A central unit at a fixed path on COM1, found by the search, the first poll over.
+    unitsim::CentralUnitSim& Found() {
+        auto owned = std::make_unique<unitsim::CentralUnitSim>();
+        unitsim::CentralUnitSim& sim = *owned;
+        m_sim = &sim;
+        sims.push_back(std::move(owned));
+        EXPECT_TRUE(sim.Open());
+        sim.SetUnitCount(kUnits);
+        const QString device = dir.Path() + QStringLiteral("/ttyUSB0");
+        EXPECT_TRUE(sim.MakeLink(device));
+        PointPort(1, device);
+        theApp.m_nUnitCount = kUnits;
+        link->m_nComLow = 1;
+        link->m_nComHigh = 1;
+        link->Start();
+        EXPECT_TRUE(WaitUntil([] { return theApp.m_bLinkReady != 0; }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return sim.CountWord(LINK_CMD_END) == 1; }));
+        return sim;
+    }
+};
+
+TEST_F(LinkDeviceTest, ADeviceClosedAndMadeAgainIsPolledAgainWithinTwoSeconds) {
+    unitsim::CentralUnitSim& sim = Found();
+    sim.ClearFrames();
+    Post(LINK_MODE_VOTE_POLL);
+    ASSERT_TRUE(WaitUntil([&] { return sim.CountWord(Poll(7)) >= 1; }));
+
+    sim.Unplug();
+    const int lastPolled = sim.Frames().last().word & 0xFF;
+    ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));
+    EXPECT_FALSE(serial::IsOpen(1));
+    EXPECT_TRUE(link->IsTimerActive(TIMER_PORT_REOPEN));
+    const int pollUnit = link->m_nPollCUnit;
+    testsupport::Spin(1200); // a reopening fails while the device is away
+    EXPECT_TRUE(link->PortFailed());
+    EXPECT_EQ(link->m_nPollCUnit, pollUnit); // the poll waits where it was
+
+    sim.ClearFrames();
+    ASSERT_TRUE(sim.Plug());
+    QElapsedTimer back;
+    back.start();
+    ASSERT_TRUE(WaitUntil([&] { return !sim.Frames().isEmpty(); }, 3000));
+    EXPECT_LT(back.elapsed(), 2000);
+    EXPECT_FALSE(link->PortFailed());
+    EXPECT_FALSE(link->IsTimerActive(TIMER_PORT_REOPEN));
+    // The poll goes on where it was: with the unit it had polled last (whose answer may
+    // have been lost with the device), or with the one after it; no unit is skipped.
+    const int first = sim.Frames().first().word;
+    EXPECT_TRUE(first == Poll(lastPolled) || first == Poll(lastPolled % kUnits + 1))
+        << std::hex << first << " after " << lastPolled;
+    ASSERT_TRUE(WaitUntil([&] { return sim.CountWord(Poll(kUnits)) >= 1; }));
+}
+
+TEST_F(LinkDeviceTest, AVoteStoppedWhileTheDeviceIsAwayEndsWithEveryUnitRead) {
+    unitsim::CentralUnitSim& sim = Found();
+    Post(LINK_MODE_VOTE_COMMAND, LINK_CMD_VOTE_5KEY);
+    ASSERT_TRUE(WaitUntil([&] { return sim.Vote() == unitsim::VoteLayout::FiveKey; }));
+    sim.ClearFrames();
+    Post(LINK_MODE_VOTE_POLL);
+    for (int k = 1; k <= kUnits; ++k)
+        ASSERT_TRUE(sim.PressKeys(k, uint8_t(1u << (k % 5))));
+    ASSERT_TRUE(WaitUntil([&] { return sim.CountWord(Poll(3)) >= 1; }));
+
+    sim.Unplug();
+    ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));
+    // The operator stops the vote meanwhile: the request waits in the mailbox.
+    theApp.m_bVotePollDone = 0;
+    Post(LINK_MODE_VOTE_END, LINK_CMD_VOTE_STOP);
+    testsupport::Spin(300);
+    EXPECT_EQ(theApp.m_bNewCommand, 1);
+    EXPECT_EQ(theApp.m_bVotePollDone, 0);
+
+    theApp.m_units.fill(UnitState{});
+    ASSERT_TRUE(sim.Plug());
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_bVotePollDone != 0; }, 5000));
+    EXPECT_EQ(sim.CountWord(LINK_CMD_VOTE_STOP), 1);
+    EXPECT_EQ(Missed(Pass::VoteFinal, sim), QList<int>{});
+}
+
+TEST_F(LinkDeviceTest, AWordWrittenAsTheDeviceGoesIsSentFirstWhenItIsBack) {
+    unitsim::CentralUnitSim& sim = Found();
+    link->KillTimer(TIMER_LINK_TICK); // the test runs the ticks
+    sim.Unplug();
+    // The tick runs before the line reports the loss: the write itself fails.
+    Post(LINK_MODE_MIC, LINK_CMD_MIC_CLOSE_ALL);
+    link->LinkTick();
+    EXPECT_TRUE(link->PortFailed());
+    EXPECT_FALSE(serial::IsOpen(1));
+    Post(LINK_MODE_MIC, LinkUnitWord(LINK_CMD_MIC_OPEN, 3)); // waits in the mailbox
+    sim.ClearFrames();
+    ASSERT_TRUE(sim.Plug());
+    ASSERT_TRUE(WaitUntil([&] { return !link->PortFailed(); }, 3000));
+    EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{LINK_CMD_MIC_CLOSE_ALL});
+    EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{LinkUnitWord(LINK_CMD_MIC_OPEN, 3)});
+}
+
+TEST_F(LinkDeviceTest, ANewSearchEndsTheRepair) {
+    Found().Unplug();
+    ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));
+    unitsim::CentralUnitSim& other = AddSim(2, 3);
+    link->m_nComLow = 2;
+    link->m_nComHigh = 2;
+    theApp.m_bLinkReady = 0;
+    Post(LINK_MODE_SCAN);
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_bLinkReady != 0; }, 10000));
+    EXPECT_FALSE(link->PortFailed());
+    EXPECT_FALSE(link->IsTimerActive(TIMER_PORT_REOPEN));
+    EXPECT_EQ(g_nLinkPort, 2);
+    EXPECT_EQ(other.CountWord(LINK_CMD_BEGIN), 1);
+}
+
+TEST_F(LinkFaultsTest, ASearchUpToTheLargestNumberEndsAtTheLastPort) {
+    // Every port the serial layer has leads nowhere.
+    QByteArray ini = "[Ports]\r\n";
+    for (int n = 1; n <= serial::MAX_PORT; ++n)
+        ini += QStringLiteral("COM%1=%2/none-%1\r\n").arg(n).arg(dir.Path()).toUtf8();
+    testsupport::WriteFile(SerialIni(), ini);
+    link->m_nComLow = 1;
+    link->m_nComHigh = INT_MAX;
+    Post(LINK_MODE_SCAN);
+    int ticks = 0;
+    while (!theApp.m_bScanFailed && ticks < 10 * serial::MAX_PORT) {
+        link->OnTimer(TIMER_LINK_TICK);
+        ++ticks;
+    }
+    EXPECT_EQ(theApp.m_bScanFailed, 1);
+    EXPECT_EQ(g_nLinkPort, serial::MAX_PORT);
+    // One port every third tick: the time of the real range (about 23 s at 30 ms).
+    EXPECT_LE(ticks, 3 * (serial::MAX_PORT + 1));
+
+    // A range that begins beyond the last port fails at its first step.
+    for (int low : {serial::MAX_PORT + 1, INT_MAX}) {
+        theApp.m_bScanFailed = 0;
+        link->m_nComLow = low;
+        Post(LINK_MODE_SCAN);
+        for (int i = 0; i < 3; ++i)
+            link->OnTimer(TIMER_LINK_TICK);
+        EXPECT_EQ(theApp.m_bScanFailed, 1) << low;
+        EXPECT_EQ(g_nLinkPort, serial::MAX_PORT);
+    }
+}
+
+} // namespace
