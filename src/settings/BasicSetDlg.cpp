@@ -225,6 +225,10 @@ void CBasicSetDlg::OnInitDialog() {
     // 1. Texts.
     Label(IDC_TITLE_UNITS)->setText(ReadUiText("Frmbasicset", "IDC_CELLNUM_STATIC"));
     Label(IDC_TITLE_CHAIRS)->setText(ReadUiText("Frmbasicset", "IDC_STATIC_CIN"));
+    // The two count labels of the template are in one language only: they read from the
+    // language file too, so they match the rest of the page.
+    Label(IDC_LABEL_UNITS)->setText(ReadUiText("Frmbasicset", "IDC_STATIC_UNITNUM"));
+    Label(IDC_LABEL_VOTEONLY)->setText(ReadUiText("Frmbasicset", "IDC_STATIC_VOTEONLY"));
     Label(IDC_TITLE_VOTE)->setText(ReadUiText("Frmbasicset", "IDC_STATIC_BLT"));
     Label(IDC_TITLE_PORTS)->setText(ReadUiText("Frmbasicset", "IDC_COMSET_STATIC"));
     Label(IDC_LABEL_TO)->setText(ReadUiText("Frmbasicset", "IDC_STATIC_TO"));

@@ -80,9 +80,10 @@ TEST_F(BasicPage, TextsFromTheLanguageFileAndTheTemplate) {
     EXPECT_EQ(page.Label(D::IDC_TITLE_CHAIRS)->text(), Text("IDC_STATIC_CIN"));
     EXPECT_EQ(page.Label(D::IDC_TITLE_VOTE)->text(), Text("IDC_STATIC_BLT"));
     EXPECT_EQ(page.Label(D::IDC_LABEL_KEY5)->text(), Text("IDC_STATIC_KEY5"));
-    // These two keep the template's texts.
-    EXPECT_EQ(page.Label(D::IDC_LABEL_UNITS)->text(), "System Number:");
-    EXPECT_EQ(page.Label(D::IDC_LABEL_VOTEONLY)->text(), "纯表决单元数:");
+    // The two count labels read the language file as well (the template's are in one
+    // language only).
+    EXPECT_EQ(page.Label(D::IDC_LABEL_UNITS)->text(), Text("IDC_STATIC_UNITNUM"));
+    EXPECT_EQ(page.Label(D::IDC_LABEL_VOTEONLY)->text(), Text("IDC_STATIC_VOTEONLY"));
     EXPECT_EQ(page.m_pPreview->text(), "\n\n" + Text("IDC_STATIC_COLOR"));
     EXPECT_EQ(page.m_pScoresDefault->text(), Text("IDC_SETMARK_DEF"));
     EXPECT_EQ(page.m_pShowPass->text(), Text("IDC_DEFVPASS_CHECK"));
