@@ -19,6 +19,8 @@ public:
 
     // Makes the page a child window of the frame and initialises it.
     void Create(QWidget* frame) { setParent(frame, PageFlags()); }
+    // After the preparation dialog: the meeting's row and delegates again.
+    void ReloadMeeting() {}
 
     int32_t m_bSignInRunning = 0;
 };
