@@ -15,8 +15,7 @@
 #include "meeting/TimedProgressDlg.h"
 #include "prep/PreMeetingDlg.h"
 
-using meetingtest::Meeting;
-using meetingtest::MeetingTest;
+using namespace meetingtest;
 
 namespace {
 

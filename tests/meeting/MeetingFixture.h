@@ -45,6 +45,59 @@ inline QByteArray BannerRtf(const QByteArray& text) {
            text + "\\par}";
 }
 
+// A meeting row of Mottag and its database.
+inline void AddMeeting(const Meeting& m) {
+    CDbConnection conn;
+    conn.Open(QStringLiteral("/System/SystemData.mdb"));
+    ASSERT_EQ(conn.Execute(QStringLiteral("insert into Mottag (MeeName, MeeAddr, DateStart, DateEnd, DueNum, "
+                                          "bSetLimit, \"limit\", insertdate, SignIn, bannerPath) "
+                                          "values (?, '', ?, '', ?, ?, ?, ?, '0', ?)"),
+                           {m.name, m.dateStart, m.due, m.setLimit, m.limit, m.insertdate, m.banner}),
+              1);
+    conn.Close();
+    ASSERT_EQ(CreateMeetingDatabase(m.name), MeetingDbResult::Created);
+}
+
+inline void AddDelegate(const QString& meeting, const QString& cellNo, const QString& name) {
+    CDbConnection conn;
+    conn.Open(QStringLiteral("/Data/") + meeting + QStringLiteral(".mdb"));
+    ASSERT_EQ(
+        conn.Execute(QStringLiteral("insert into Employees (CellNo, EmpName) values (?, ?)"), {cellNo, name}),
+        1);
+}
+
+inline void SetScreen(const QString& size, const QString& back, const QString& text) {
+    CDbConnection conn;
+    conn.Open(QStringLiteral("/System/SystemData.mdb"));
+    ASSERT_EQ(
+        conn.Execute(QStringLiteral("update sysbasicset set ScrSize = ?, ScrColor = ?, ScrTextColor = ?"),
+                     {size, back, text}),
+        1);
+}
+
+// The first column of the first row of a query, or an empty text.
+inline QString Query1(const QString& dbRel, const QString& sql, const QVariantList& params = {}) {
+    CDbConnection conn;
+    conn.Open(dbRel);
+    db::Recordset& rs = conn.Query(sql, params);
+    return rs.IsEOF() ? QString() : rs.Text(rs.Columns().value(0));
+}
+
+// Every row of a two-column query as "a=b".
+inline QStringList QueryPairs(const QString& dbRel, const QString& sql) {
+    QStringList out;
+    CDbConnection conn;
+    conn.Open(dbRel);
+    db::Recordset& rs = conn.Query(sql);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        out << rs.Text(rs.Columns().value(0)) + QStringLiteral("=") + rs.Text(rs.Columns().value(1));
+    return out;
+}
+
+inline QString MeetingDb(const QString& name) {
+    return QStringLiteral("/Data/") + name + QStringLiteral(".mdb");
+}
+
 class MeetingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,46 +114,12 @@ protected:
             theApp.m_pScreenWnd->hide();
     }
 
-    // A meeting row of Mottag and its database.
-    void AddMeeting(const Meeting& m) {
-        CDbConnection conn;
-        conn.Open(QStringLiteral("/System/SystemData.mdb"));
-        ASSERT_EQ(
-            conn.Execute(QStringLiteral("insert into Mottag (MeeName, MeeAddr, DateStart, DateEnd, DueNum, "
-                                        "bSetLimit, \"limit\", insertdate, SignIn, bannerPath) "
-                                        "values (?, '', ?, '', ?, ?, ?, ?, '0', ?)"),
-                         {m.name, m.dateStart, m.due, m.setLimit, m.limit, m.insertdate, m.banner}),
-            1);
-        conn.Close();
-        ASSERT_EQ(CreateMeetingDatabase(m.name), MeetingDbResult::Created);
-    }
-    void AddDelegate(const QString& meeting, const QString& cellNo, const QString& name) {
-        CDbConnection conn;
-        conn.Open(QStringLiteral("/Data/") + meeting + QStringLiteral(".mdb"));
-        ASSERT_EQ(conn.Execute(QStringLiteral("insert into Employees (CellNo, EmpName) values (?, ?)"),
-                               {cellNo, name}),
-                  1);
-    }
     // The banner file of a meeting; returns its file name (the bannerPath).
     QString WriteBanner(const QString& insertdate, const QByteArray& text) {
         const QString name = insertdate + QStringLiteral(".rtf");
         QDir().mkpath(dir.File(QStringLiteral("/MeeFile/Meebanner")));
         testsupport::WriteFile(dir.File(QStringLiteral("/MeeFile/Meebanner/") + name), BannerRtf(text));
         return name;
-    }
-    void SetScreen(const QString& size, const QString& back, const QString& text) {
-        CDbConnection conn;
-        conn.Open(QStringLiteral("/System/SystemData.mdb"));
-        ASSERT_EQ(
-            conn.Execute(QStringLiteral("update sysbasicset set ScrSize = ?, ScrColor = ?, ScrTextColor = ?"),
-                         {size, back, text}),
-            1);
-    }
-    QString Query1(const QString& dbRel, const QString& sql, const QVariantList& params = {}) {
-        CDbConnection conn;
-        conn.Open(dbRel);
-        db::Recordset& rs = conn.Query(sql, params);
-        return rs.IsEOF() ? QString() : rs.Text(0);
     }
 
     // Picks the meeting of that name in the selection dialog by clicking its row, then

@@ -7,8 +7,7 @@
 #include "meeting/MeetingSelectDlg.h"
 #include "meeting/TimedProgressDlg.h"
 
-using meetingtest::Meeting;
-using meetingtest::MeetingTest;
+using namespace meetingtest;
 
 namespace {
 

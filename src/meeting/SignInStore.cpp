@@ -1,0 +1,92 @@
+#include "meeting/SignInStore.h"
+
+#include "core/DbConnection.h"
+#include "core/MeetingPaths.h"
+
+namespace {
+
+QString Number(int n) {
+    return QString::number(n);
+}
+
+QVariant Text(const QString& s) {
+    return QVariant(s.isNull() ? QStringLiteral("") : s);
+}
+
+} // namespace
+
+CSignInStore::CSignInStore(const QString& meetingName) : m_strMeetingName(meetingName) {}
+
+bool CSignInStore::Store(const std::function<bool(CDbConnection&)>& meetingWork, int signedCount) {
+    // The count first, held in an open transaction until the meeting's rows are in.
+    CDbConnection system;
+    system.Open(QStringLiteral("/System/SystemData.mdb"));
+    if (!system.IsOpen() || !system.BeginTrans())
+        return false;
+    if (!system.Execute(QStringLiteral("update Mottag set SignIn = ? where MeeName = ?"),
+                        {Number(signedCount), Text(m_strMeetingName)})) {
+        system.RollbackTrans();
+        return false;
+    }
+    if (meetingWork) {
+        QString relative;
+        if (!MeetingDbPath(m_strMeetingName, &relative)) {
+            system.RollbackTrans();
+            return false;
+        }
+        CDbConnection meeting;
+        meeting.Open(relative);
+        if (!meeting.IsOpen() || !meeting.BeginTrans()) {
+            system.RollbackTrans();
+            return false;
+        }
+        if (!meetingWork(meeting)) {
+            meeting.RollbackTrans();
+            system.RollbackTrans();
+            return false;
+        }
+        if (!meeting.CommitTrans()) {
+            system.RollbackTrans();
+            return false;
+        }
+    }
+    return system.CommitTrans() == 1;
+}
+
+bool CSignInStore::StoreAll(const QStringList& signs, int signedCount) {
+    return Store(
+        [&signs](CDbConnection& db) {
+            if (!db.Execute(QStringLiteral("delete from SignIn")))
+                return false;
+            for (int n = 1; n <= signs.size(); ++n)
+                if (!db.Execute(QStringLiteral("insert into SignIn (CellNo, sign) values (?, ?)"),
+                                {Number(n), Text(signs[n - 1])}))
+                    return false;
+            for (int n = 1; n <= signs.size(); ++n)
+                if (!db.Execute(QStringLiteral("update Employees set sign = ? where CellNo = ?"),
+                                {Text(signs[n - 1]), Number(n)}))
+                    return false;
+            return true;
+        },
+        signedCount);
+}
+
+bool CSignInStore::StoreUnit(int unit, const QString& sign, int signedCount) {
+    return Store(
+        [&](CDbConnection& db) {
+            const bool hasRow =
+                !db.Query(QStringLiteral("select id from SignIn where CellNo = ?"), {Number(unit)}).IsEOF();
+            const bool rowOk =
+                hasRow ? db.Execute(QStringLiteral("update SignIn set sign = ? where CellNo = ?"),
+                                    {Text(sign), Number(unit)})
+                       : db.Execute(QStringLiteral("insert into SignIn (CellNo, sign) values (?, ?)"),
+                                    {Number(unit), Text(sign)});
+            return rowOk && db.Execute(QStringLiteral("update Employees set sign = ? where CellNo = ?"),
+                                       {Text(sign), Number(unit)});
+        },
+        signedCount);
+}
+
+bool CSignInStore::StoreCount(int signedCount) {
+    return Store({}, signedCount);
+}
