@@ -3,6 +3,7 @@
 // polls, the final pass, the stored rows and the counts are checked on the wire and in
 // the databases.
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -163,6 +164,13 @@ TEST_F(SignInEndToEnd, TwelveOfTwentySignInAndTheResultIsStored) {
     EXPECT_EQ(page->m_listStatus.GetItemText(14, 3), QStringLiteral("已签到"));
     EXPECT_EQ(page->m_listStatus.GetItemText(10, 3), QStringLiteral("-----"));
     EXPECT_EQ(boxes.Count(), 0);
+
+    // The page and what the audience saw at the end, for review.
+    QDir().mkpath(QStringLiteral("review"));
+    EXPECT_TRUE(page->grab().save(QStringLiteral("review/signin_page.png")));
+    EXPECT_TRUE(theApp.m_pScreenWnd->grab().save(QStringLiteral("review/signin_screen_counts.png")));
+    QTest::mouseClick(&page->m_btnPresentList, Qt::LeftButton);
+    EXPECT_TRUE(theApp.m_pScreenWnd->grab().save(QStringLiteral("review/signin_screen_present.png")));
 }
 
 TEST_F(SignInEndToEnd, QuorumThroughSupplementarySignIns) {
