@@ -1,17 +1,16 @@
 #include "meeting/HoldMeetingDlg.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QScreen>
-#include <QUrl>
 
 #include "controls/ResPicture.h"
 #include "core/Built.h"
 #include "core/ConfApp.h"
+#include "core/Help.h"
 #include "core/MeetingPaths.h"
 #include "core/MottagSet.h"
 #include "core/ScreenSize.h"
@@ -63,10 +62,6 @@ constexpr QRect kDiscussionPage(196, 22, 810, 672);
 const int kColumnIds[] = {CHoldMeetingDlg::IDC_DISCUSS,   CHoldMeetingDlg::IDC_SIGNIN,
                           CHoldMeetingDlg::IDC_VOTE,      CHoldMeetingDlg::IDC_INSERTVIEW,
                           CHoldMeetingDlg::IDC_DOCREADER, CHoldMeetingDlg::IDC_EXIT};
-
-QString HelpDocument() {
-    return QStringLiteral("/电脑管理软件使用说明书.pdf");
-}
 
 QString Text(const char* key) {
     return ReadUiText("FrmConmee", key);
@@ -512,17 +507,10 @@ void CHoldMeetingDlg::OnMenuCommand(int id) {
         ShowBanner();
         break;
     }
-    case ID_MENU_HELP: {
-        // The document beside the program, never one in the working directory.
-        const QString path = theApp.m_strAppDir + HelpDocument();
-        if (!QFile::exists(path))
-            break;
-        if (m_openDocument)
-            m_openDocument(path);
-        else
-            QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    case ID_MENU_HELP:
+        // The manual beside the program, by its full path; a missing one does nothing.
+        OpenHelpDocument();
         break;
-    }
     default:
         break;
     }

@@ -89,8 +89,6 @@ public:
     // How the frame runs its modal dialogs (meeting selection, progress window,
     // preparation, insert display); tests answer them here. Default: exec().
     std::function<int(QDialog&)> m_runModal;
-    // Where the help document goes; default: the desktop's handler.
-    std::function<void(const QString& path)> m_openDocument;
 
     // Texts of section FrmConmee.
     QString m_strDiscuss, m_strSignIn, m_strVote, m_strDocReader, m_strInsertView, m_strExit, m_strTitle,

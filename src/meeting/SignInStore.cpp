@@ -1,6 +1,7 @@
 #include "meeting/SignInStore.h"
 
 #include "core/DbConnection.h"
+#include "core/DbTransaction.h"
 #include "core/MeetingPaths.h"
 
 namespace {
@@ -18,39 +19,30 @@ QVariant Text(const QString& s) {
 CSignInStore::CSignInStore(const QString& meetingName) : m_strMeetingName(meetingName) {}
 
 bool CSignInStore::Store(const std::function<bool(CDbConnection&)>& meetingWork, int signedCount) {
-    // The count first, held in an open transaction until the meeting's rows are in.
+    // The count first, held in an open transaction until the meeting's rows are in;
+    // every way out before the last commit rolls back what was begun.
     CDbConnection system;
     system.Open(QStringLiteral("/System/SystemData.mdb"));
-    if (!system.IsOpen() || !system.BeginTrans())
+    if (!system.IsOpen())
         return false;
-    if (!system.Execute(QStringLiteral("update Mottag set SignIn = ? where MeeName = ?"),
-                        {Number(signedCount), Text(m_strMeetingName)})) {
-        system.RollbackTrans();
+    CDbTransaction systemWrite(system);
+    if (!systemWrite.IsActive() ||
+        !system.Execute(QStringLiteral("update Mottag set SignIn = ? where MeeName = ?"),
+                        {Number(signedCount), Text(m_strMeetingName)}))
         return false;
-    }
     if (meetingWork) {
         QString relative;
-        if (!MeetingDbPath(m_strMeetingName, &relative)) {
-            system.RollbackTrans();
+        if (!MeetingDbPath(m_strMeetingName, &relative))
             return false;
-        }
         CDbConnection meeting;
         meeting.Open(relative);
-        if (!meeting.IsOpen() || !meeting.BeginTrans()) {
-            system.RollbackTrans();
+        if (!meeting.IsOpen())
             return false;
-        }
-        if (!meetingWork(meeting)) {
-            meeting.RollbackTrans();
-            system.RollbackTrans();
+        CDbTransaction meetingWrite(meeting);
+        if (!meetingWrite.IsActive() || !meetingWork(meeting) || !meetingWrite.Commit())
             return false;
-        }
-        if (!meeting.CommitTrans()) {
-            system.RollbackTrans();
-            return false;
-        }
     }
-    return system.CommitTrans() == 1;
+    return systemWrite.Commit() == 1;
 }
 
 bool CSignInStore::StoreAll(const QStringList& signs, int signedCount) {

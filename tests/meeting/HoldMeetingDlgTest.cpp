@@ -13,6 +13,7 @@
 #include "meeting/InsertShowDlg.h"
 #include "meeting/MeetingFixture.h"
 #include "meeting/TimedProgressDlg.h"
+#include "platform/ui/OpenDocument.h"
 #include "prep/PreMeetingDlg.h"
 
 using namespace meetingtest;
@@ -417,8 +418,10 @@ TEST_F(HoldMeeting, HelpOpensTheManualBesideTheProgram) {
     CHoldMeetingDlg dlg;
     ASSERT_TRUE(Open(dlg, QStringLiteral("Budget")));
     QStringList opened;
-    dlg.m_openDocument = [&](const QString& path) { opened << path; };
-    // A document of that name in the working directory is never the one opened.
+    const ui::OpenDocumentHandler previous = ui::SetOpenDocumentHandler([&](const QString& path) {
+        opened << path;
+        return true;
+    });
     const QString manual = dir.File(QStringLiteral("/电脑管理软件使用说明书.pdf"));
     QFile::remove(manual);
     dlg.OnMenuCommand(CHoldMeetingDlg::ID_MENU_HELP);
@@ -427,6 +430,7 @@ TEST_F(HoldMeeting, HelpOpensTheManualBesideTheProgram) {
     dlg.OnMenuCommand(CHoldMeetingDlg::ID_MENU_HELP);
     EXPECT_EQ(opened, QStringList{manual});
     EXPECT_EQ(boxes.Count(), 0);
+    ui::SetOpenDocumentHandler(previous);
 }
 
 TEST_F(HoldMeeting, AfterThePreparationAMeetingThatIsGoneClosesTheFrame) {
