@@ -1,0 +1,84 @@
+#include "meeting/SignInStore.h"
+
+#include "core/DbConnection.h"
+#include "core/DbTransaction.h"
+#include "core/MeetingPaths.h"
+
+namespace {
+
+QString Number(int n) {
+    return QString::number(n);
+}
+
+QVariant Text(const QString& s) {
+    return QVariant(s.isNull() ? QStringLiteral("") : s);
+}
+
+} // namespace
+
+CSignInStore::CSignInStore(const QString& meetingName) : m_strMeetingName(meetingName) {}
+
+bool CSignInStore::Store(const std::function<bool(CDbConnection&)>& meetingWork, int signedCount) {
+    // The count first, held in an open transaction until the meeting's rows are in;
+    // every way out before the last commit rolls back what was begun.
+    CDbConnection system;
+    system.Open(QStringLiteral("/System/SystemData.mdb"));
+    if (!system.IsOpen())
+        return false;
+    CDbTransaction systemWrite(system);
+    if (!systemWrite.IsActive() ||
+        !system.Execute(QStringLiteral("update Mottag set SignIn = ? where MeeName = ?"),
+                        {Number(signedCount), Text(m_strMeetingName)}))
+        return false;
+    if (meetingWork) {
+        QString relative;
+        if (!MeetingDbPath(m_strMeetingName, &relative))
+            return false;
+        CDbConnection meeting;
+        meeting.Open(relative);
+        if (!meeting.IsOpen())
+            return false;
+        CDbTransaction meetingWrite(meeting);
+        if (!meetingWrite.IsActive() || !meetingWork(meeting) || !meetingWrite.Commit())
+            return false;
+    }
+    return systemWrite.Commit() == 1;
+}
+
+bool CSignInStore::StoreAll(const QStringList& signs, int signedCount) {
+    return Store(
+        [&signs](CDbConnection& db) {
+            if (!db.Execute(QStringLiteral("delete from SignIn")))
+                return false;
+            for (int n = 1; n <= signs.size(); ++n)
+                if (!db.Execute(QStringLiteral("insert into SignIn (CellNo, sign) values (?, ?)"),
+                                {Number(n), Text(signs[n - 1])}))
+                    return false;
+            for (int n = 1; n <= signs.size(); ++n)
+                if (!db.Execute(QStringLiteral("update Employees set sign = ? where CellNo = ?"),
+                                {Text(signs[n - 1]), Number(n)}))
+                    return false;
+            return true;
+        },
+        signedCount);
+}
+
+bool CSignInStore::StoreUnit(int unit, const QString& sign, int signedCount) {
+    return Store(
+        [&](CDbConnection& db) {
+            const bool hasRow =
+                !db.Query(QStringLiteral("select id from SignIn where CellNo = ?"), {Number(unit)}).IsEOF();
+            const bool rowOk =
+                hasRow ? db.Execute(QStringLiteral("update SignIn set sign = ? where CellNo = ?"),
+                                    {Text(sign), Number(unit)})
+                       : db.Execute(QStringLiteral("insert into SignIn (CellNo, sign) values (?, ?)"),
+                                    {Number(unit), Text(sign)});
+            return rowOk && db.Execute(QStringLiteral("update Employees set sign = ? where CellNo = ?"),
+                                       {Text(sign), Number(unit)});
+        },
+        signedCount);
+}
+
+bool CSignInStore::StoreCount(int signedCount) {
+    return Store({}, signedCount);
+}

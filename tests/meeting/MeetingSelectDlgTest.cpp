@@ -1,0 +1,123 @@
+// The meeting selection and the start-up progress window.
+#include <QElapsedTimer>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "meeting/MeetingFixture.h"
+#include "meeting/MeetingSelectDlg.h"
+#include "meeting/TimedProgressDlg.h"
+
+using namespace meetingtest;
+
+namespace {
+
+class MeetingSelect : public MeetingTest {
+protected:
+    void ClickRow(CMeetingSelectDlg& dlg, int row) {
+        const QRect cell = dlg.m_listMeetings.visualItemRect(dlg.m_listMeetings.item(row, 1));
+        QTest::mouseClick(dlg.m_listMeetings.viewport(), Qt::LeftButton, {}, cell.center());
+    }
+};
+
+} // namespace
+
+TEST_F(MeetingSelect, ListsTheMeetingsInIdOrderNumberedFromOne) {
+    Meeting a;
+    a.name = QStringLiteral("Alpha");
+    a.dateStart = QStringLiteral("2026-03-01");
+    AddMeeting(a);
+    Meeting b;
+    b.name = QStringLiteral("Beta \"%1\"");
+    b.insertdate = QStringLiteral("20261222101010");
+    b.banner = QStringLiteral("20261222101010.rtf");
+    AddMeeting(b);
+    // IDs with a gap: the numbers shown are still 1 and 2.
+    CDbConnection conn;
+    conn.Open(QStringLiteral("/System/SystemData.mdb"));
+    ASSERT_EQ(conn.Execute(QStringLiteral("update Mottag set ID = 40 where MeeName = 'Alpha'")), 1);
+    ASSERT_EQ(conn.Execute(QStringLiteral("update Mottag set ID = 90 where MeeName = ?"), {b.name}), 1);
+    conn.Close();
+
+    CMeetingSelectDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("大会选择"));
+    EXPECT_EQ(dlg.m_btnOk.text(), QStringLiteral("确认大会开始"));
+    EXPECT_EQ(dlg.m_btnCancel.text(), QStringLiteral("退出大会开始"));
+    EXPECT_EQ(dlg.m_pPrompt->text(), QStringLiteral("请选择要召开的会议："));
+    ASSERT_EQ(dlg.m_listMeetings.GetColumnCount(), 3);
+    EXPECT_EQ(dlg.m_listMeetings.GetHeaderCtrl()->m_headings.value(1), QStringLiteral("会议名称"));
+    EXPECT_EQ(dlg.m_listMeetings.GetColumnWidth(1), 320);
+    ASSERT_EQ(dlg.m_listMeetings.GetItemCount(), 2);
+    EXPECT_EQ(dlg.m_listMeetings.GetItemText(0, 0), QStringLiteral("1"));
+    EXPECT_EQ(dlg.m_listMeetings.GetItemText(0, 1), QStringLiteral("Alpha"));
+    EXPECT_EQ(dlg.m_listMeetings.GetItemText(0, 2), QStringLiteral("2026-03-01"));
+    EXPECT_EQ(dlg.m_listMeetings.GetItemText(1, 0), QStringLiteral("2"));
+    EXPECT_FALSE(dlg.m_btnOk.isEnabled());
+
+    // A pick: name, date and banner of the row; OK enabled.
+    ClickRow(dlg, 1);
+    EXPECT_TRUE(dlg.m_btnOk.isEnabled());
+    EXPECT_EQ(dlg.m_strMeetingName, b.name);
+    EXPECT_EQ(dlg.m_strMeetingDate, QStringLiteral("20261222101010"));
+    EXPECT_EQ(dlg.m_strBannerPath, QStringLiteral("20261222101010.rtf"));
+
+    // A click below the rows leaves the pick; OK opens the meeting clicked first.
+    QTest::mouseClick(dlg.m_listMeetings.viewport(), Qt::LeftButton, {},
+                      QPoint(100, dlg.m_listMeetings.viewport()->height() - 5));
+    EXPECT_EQ(dlg.m_strMeetingName, b.name);
+    EXPECT_TRUE(dlg.m_btnOk.isEnabled());
+    QTest::mouseClick(&dlg.m_btnOk, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), int(ui::IDOK));
+    EXPECT_EQ(dlg.m_strMeetingName, b.name);
+    EXPECT_EQ(boxes.Count(), 0);
+}
+
+TEST_F(MeetingSelect, EmptyListAndTheWaysOut) {
+    CMeetingSelectDlg dlg;
+    dlg.show();
+    EXPECT_EQ(dlg.m_listMeetings.GetItemCount(), 0);
+    EXPECT_FALSE(dlg.m_btnOk.isEnabled());
+    // Enter and Escape do nothing; the close command and button 2 end with IDCANCEL.
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    QTest::keyClick(&dlg, Qt::Key_Return);
+    EXPECT_TRUE(dlg.isVisible());
+    dlg.close();
+    EXPECT_EQ(dlg.result(), int(ui::IDCANCEL));
+
+    CMeetingSelectDlg again;
+    again.show();
+    QTest::mouseClick(&again.m_btnCancel, Qt::LeftButton);
+    EXPECT_EQ(again.result(), int(ui::IDCANCEL));
+}
+
+TEST(TimedProgress, FiftyStepsOfTwiceTheUnitCountForTwoHundredFiftyUnits) {
+    CTimedProgressDlg dlg;
+    dlg.m_nUnits = 250;
+    int finished = -1;
+    QObject::connect(&dlg, &QDialog::finished, [&](int r) { finished = r; });
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_nPeriod, 500);
+    EXPECT_TRUE(dlg.m_timers.IsActive(CTimedProgressDlg::TIMER_PROGRESS));
+    EXPECT_EQ(dlg.m_timers.Interval(CTimedProgressDlg::TIMER_PROGRESS), 500);
+    EXPECT_EQ(dlg.Position(), 0);
+    // The steps, driven directly: 2, 4, ... 100, the last one ends the window.
+    for (int step = 1; step <= 50; ++step) {
+        EXPECT_EQ(finished, -1) << step;
+        dlg.OnTimer(CTimedProgressDlg::TIMER_PROGRESS);
+        EXPECT_EQ(dlg.Position(), 2 * step);
+    }
+    EXPECT_EQ(finished, int(ui::IDOK));
+    EXPECT_FALSE(dlg.m_timers.IsActive(CTimedProgressDlg::TIMER_PROGRESS));
+}
+
+TEST(TimedProgress, OneUnitRunsAsFastAsTheTimersAllowAndEndsByItself) {
+    CTimedProgressDlg dlg;
+    dlg.m_nUnits = 1;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(dlg.exec(), int(ui::IDOK));
+    EXPECT_EQ(dlg.m_nPeriod, 2);
+    EXPECT_EQ(dlg.Position(), 100);
+    EXPECT_LT(clock.elapsed(), 5000);
+}
