@@ -98,6 +98,9 @@ void CPostMeetingDlg::OnInitDialog() {
         label->resize(width, label->height());
     };
     setCaption(m_staticHeading, ReadUiText(kSection, "IDC_MDISPOSAL_SIGN1"));
+    // The heading ends before the view title begins.
+    m_staticHeading->resize(qMin(m_staticHeading->width(), PlaceOf(kPlaces, IDC_MDISPOSAL_SIGN1).width()),
+                            m_staticHeading->height());
     setCaption(m_staticViewTitle, ReadUiText(kSection, "IDC_MDISPOSAL_SIGN"));
 
     // The record view: labels, the meeting combo, the fields.
