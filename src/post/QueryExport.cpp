@@ -3,12 +3,13 @@
 #include <QWidget>
 #include <utility>
 
+#include "core/ExcelList.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
 
 QueryListExport& Current() {
-    static QueryListExport exportList;
+    static QueryListExport exportList = &ExportList;
     return exportList;
 }
 

@@ -1,13 +1,9 @@
 #pragma once
-// The export of a query page's list to a workbook. The export procedure (the file
-// chooser, the template, the sheet, the overwrite question and its messages) belongs to
-// the preparation module beside this one; the program hands it in once at start-up:
-//
-//     SetQueryListExport(&ExportList);   // where both libraries are known
-//
-// Until it is handed in, an export shows "Create Excel Service Failed!" (caption
-// "ERROR", stop icon), as when the spreadsheet engine cannot be started, and writes
-// nothing.
+// The export of a query page's list to a workbook: the shared export procedure
+// ExportList (core/ExcelList.h: the file chooser, the template, the sheet, the overwrite
+// question and its messages). Tests may replace it; with none set, an export shows
+// "Create Excel Service Failed!" (caption "ERROR", stop icon), as when the spreadsheet
+// engine cannot be started, and writes nothing.
 #include <QList>
 #include <QString>
 #include <QStringList>

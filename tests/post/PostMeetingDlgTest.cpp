@@ -12,7 +12,7 @@
 #include "ExportReader.h"
 #include "PostFixture.h"
 #include "post/PostMeetingDlg.h"
-#include "prep/ExcelList.h"
+#include "core/ExcelList.h"
 
 using namespace posttest;
 

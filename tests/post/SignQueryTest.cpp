@@ -7,7 +7,7 @@
 #include "ExportReader.h"
 #include "PostFixture.h"
 #include "post/SignQueryDlg.h"
-#include "prep/ExcelList.h"
+#include "core/ExcelList.h"
 
 using namespace posttest;
 

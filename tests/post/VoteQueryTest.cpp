@@ -8,7 +8,7 @@
 #include "ExportReader.h"
 #include "PostFixture.h"
 #include "post/VoteQueryDlg.h"
-#include "prep/ExcelList.h"
+#include "core/ExcelList.h"
 
 using namespace posttest;
 
