@@ -24,6 +24,7 @@
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
+#include "prep/FieldFilter.h"
 #include "prep/InsertDate.h"
 #include "prep/RichTextEditDlg.h"
 
@@ -56,33 +57,6 @@ const ControlPlace kPlaces[] = {
     {CMeetingSetDlg::IDC_SAVEMEE_BUTTON, 546, 600, 125, 38},
     {CMeetingSetDlg::IDC_CANVMEE_BUTTON, 680, 600, 125, 38},
 };
-
-// Removes the characters from the field's text as it is typed, keeping the caret.
-void FilterField(QLineEdit* edit, const std::function<bool(QChar)>& drop) {
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, drop](const QString& text) {
-        QString kept;
-        int caret = edit->cursorPosition();
-        for (int i = 0; i < text.size(); ++i) {
-            if (drop(text[i])) {
-                if (i < edit->cursorPosition())
-                    --caret;
-                continue;
-            }
-            kept += text[i];
-        }
-        if (kept != text) {
-            edit->setText(kept);
-            edit->setCursorPosition(std::max(caret, 0));
-        }
-    });
-}
-
-bool IsQuote(QChar c) {
-    return c == u'"' || c == u'\'';
-}
-bool IsNotDigit(QChar c) {
-    return c < u'0' || c > u'9';
-}
 
 // A banner file name the page made: the meeting's insertdate and ".rtf".
 bool IsBannerName(const QString& name) {
@@ -206,10 +180,10 @@ CMeetingSetDlg::CMeetingSetDlg(QWidget* parent)
     lTo->setBuddy(m_pDateEnd);
     lNum->setBuddy(m_pDueNum);
 
-    FilterField(m_pName, IsQuote);
-    FilterField(m_pAddr, IsQuote);
-    FilterField(m_pDueNum, IsNotDigit);
-    FilterField(m_pLimit, IsNotDigit);
+    FilterField(m_pName, IsQuoteChar);
+    FilterField(m_pAddr, IsQuoteChar);
+    FilterField(m_pDueNum, IsNotDigitChar);
+    FilterField(m_pLimit, IsNotDigitChar);
 
     struct Button {
         CRoundButton* button;

@@ -1,8 +1,6 @@
 #include "prep/PreMeetingDlg.h"
 
-#include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -10,6 +8,7 @@
 #include "core/UiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
+#include "prep/DialogKeys.h"
 
 namespace {
 
@@ -26,36 +25,9 @@ const QColor kCellColour(0xD8, 0x01, 0x01); // 0x0101D8
 
 } // namespace
 
-// Escape and Enter reaching the frame itself end the dialog with IDOK; in a page they
-// go on to the skeleton's filter, which swallows them. Installed after the skeleton's
-// filter, so it sees the keys first.
-class CPreMeetingDlg::FrameKeys : public QObject {
-public:
-    explicit FrameKeys(CPreMeetingDlg* dlg) : QObject(dlg), m_dlg(dlg) { qApp->installEventFilter(this); }
-    ~FrameKeys() override {
-        if (qApp)
-            qApp->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !IsDialogKeyEvent(event) || !watched->isWidgetType())
-            return false;
-        auto* w = static_cast<QWidget*>(watched);
-        if ((w != m_dlg && !m_dlg->isAncestorOf(w)) || m_dlg->IsInPage(w))
-            return false;
-        event->accept();
-        m_dlg->done(ui::IDOK);
-        return true;
-    }
-
-private:
-    CPreMeetingDlg* m_dlg;
-};
-
 CPreMeetingDlg::CPreMeetingDlg(QWidget* parent)
     : CSkinnedDialog(parent), m_btnMeetings(this), m_btnDelegates(this), m_btnMotions(this), m_btnExit(this),
-      m_dlgMeeting(this) {
+      m_dlgMeeting(this), m_dlgMotion(this) {
     setFixedSize(1024, 741);
     SetSkinPicture(IDB_SKIN, QColor(0x2B, 0x33, 0x40));
     if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
@@ -111,13 +83,25 @@ CPreMeetingDlg::CPreMeetingDlg(QWidget* parent)
     m_pageDelegate.button = &m_btnDelegates;
     m_pageDelegate.title = &m_strTitleDelegates;
     AddPage(m_pageMeeting, &m_dlgMeeting, {});
+    AddPage(m_pageMotion, &m_dlgMotion, [this](const QString& name, const QString& insertDate) {
+        m_dlgMotion.m_strMeetingName = name;
+        m_dlgMotion.m_strMeetingInsertDate = insertDate;
+        m_dlgMotion.LoadForMeeting();
+    });
     connect(&m_dlgMeeting, &CMeetingSetDlg::PageButtonsEnabled, this, &CPreMeetingDlg::OnPageButtonsEnabled);
 
     // The meeting page on view; motions and delegates wait for a meeting.
     ShowPage(m_pageMeeting);
     m_btnDelegates.setEnabled(false);
     m_btnMotions.setEnabled(false);
-    m_pKeys = new FrameKeys(this);
+    // Escape and Enter reaching the frame itself end the dialog; in a page they are
+    // swallowed.
+    HandleDialogKeys(this, [this](QWidget* target, int) {
+        if (IsInPage(target))
+            return false;
+        done(ui::IDOK);
+        return true;
+    });
 }
 
 CPreMeetingDlg::~CPreMeetingDlg() = default;

@@ -14,6 +14,7 @@
 #include "controls/RoundButton.h"
 #include "controls/SkinnedDialog.h"
 #include "prep/MeetingSetDlg.h"
+#include "prep/MotionDlg.h"
 
 class QLabel;
 
@@ -64,6 +65,7 @@ public:
     QLabel* m_pArea = nullptr;
     QLabel* m_pPageTitle = nullptr;
     CMeetingSetDlg m_dlgMeeting;
+    CMotionDlg m_dlgMotion;
 
 private:
     struct Page {
@@ -80,6 +82,4 @@ private:
 
     Page m_pageMeeting, m_pageMotion, m_pageDelegate;
     bool m_bMeetingChosen = false;
-    class FrameKeys;
-    FrameKeys* m_pKeys = nullptr;
 };
