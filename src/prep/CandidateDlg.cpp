@@ -1,5 +1,6 @@
 #include "prep/CandidateDlg.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -8,7 +9,6 @@
 #include "core/UiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
-#include "prep/DialogKeys.h"
 #include "prep/FieldFilter.h"
 
 namespace {
@@ -20,7 +20,8 @@ const char* const kLabelKeys[CCandidateDlg::kNames] = {
 
 } // namespace
 
-CCandidateDlg::CCandidateDlg(QWidget* parent) : CSkinnedDialog(parent), m_btnOk(this), m_btnCancel(this) {
+CCandidateDlg::CCandidateDlg(QWidget* parent)
+    : CSkinnedDialog(parent, DialogFlags(), DialogKeys::Default), m_btnOk(this), m_btnCancel(this) {
     setFixedSize(310, 270);
     SetSkinFill(QColor(0xEB, 0xE9, 0xEE));
     setFont(ui::MakeFont(QStringLiteral("Arial"), 9));
@@ -63,15 +64,6 @@ CCandidateDlg::CCandidateDlg(QWidget* parent) : CSkinnedDialog(parent), m_btnOk(
     m_btnOk.SetDefaultButton(1);
     connect(&m_btnOk, &QAbstractButton::clicked, this, &CCandidateDlg::OnOK);
     connect(&m_btnCancel, &QAbstractButton::clicked, this, &CSkinnedDialog::reject);
-
-    // Enter is OK and Escape is Cancel, wherever the focus is.
-    HandleDialogKeys(this, [this](QWidget*, int key) {
-        if (key == Qt::Key_Escape)
-            reject();
-        else
-            OnOK();
-        return true;
-    });
 }
 
 CCandidateDlg::~CCandidateDlg() = default;
@@ -112,6 +104,15 @@ void CCandidateDlg::OnInitDialog() {
     if (m_nVoted)
         for (QLineEdit* e : m_pNames)
             e->setEnabled(false);
+}
+
+// Enter is OK wherever the focus is (Escape is Cancel, as in every dialog).
+void CCandidateDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        OnOK();
+        return;
+    }
+    CSkinnedDialog::keyPressEvent(event);
 }
 
 void CCandidateDlg::OnOK() {

@@ -1,6 +1,7 @@
 #include "prep/PreMeetingDlg.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -8,7 +9,6 @@
 #include "core/UiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
-#include "prep/DialogKeys.h"
 
 namespace {
 
@@ -26,10 +26,10 @@ const QColor kCellColour(0xD8, 0x01, 0x01); // 0x0101D8
 } // namespace
 
 CPreMeetingDlg::CPreMeetingDlg(QWidget* parent)
-    : CSkinnedDialog(parent), m_btnMeetings(this), m_btnDelegates(this), m_btnMotions(this), m_btnExit(this),
-      m_dlgMeeting(this), m_dlgMotion(this) {
+    : CSkinnedDialog(parent, DialogFlags(), DialogKeys::Default), m_btnMeetings(this), m_btnDelegates(this),
+      m_btnMotions(this), m_btnExit(this), m_dlgMeeting(this), m_dlgMotion(this) {
     setFixedSize(1024, 741);
-    SetSkinPicture(IDB_SKIN, QColor(0x2B, 0x33, 0x40));
+    SetSkinPicture(IDB_SKIN, QColor(0xE9, 0xEE, 0xF6));
     if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         move(screen->geometry().center() - QPoint(512, 370));
 
@@ -94,14 +94,6 @@ CPreMeetingDlg::CPreMeetingDlg(QWidget* parent)
     ShowPage(m_pageMeeting);
     m_btnDelegates.setEnabled(false);
     m_btnMotions.setEnabled(false);
-    // Escape and Enter reaching the frame itself end the dialog; in a page they are
-    // swallowed.
-    HandleDialogKeys(this, [this](QWidget* target, int) {
-        if (IsInPage(target))
-            return false;
-        done(ui::IDOK);
-        return true;
-    });
 }
 
 CPreMeetingDlg::~CPreMeetingDlg() = default;
@@ -180,4 +172,14 @@ void CPreMeetingDlg::OnExit() {
 
 void CPreMeetingDlg::reject() {
     done(ui::IDOK);
+}
+
+// Escape and Enter that reach the frame itself end the dialog (in a page the page's
+// own filter swallows them; Escape comes here as reject).
+void CPreMeetingDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        done(ui::IDOK);
+        return;
+    }
+    CSkinnedDialog::keyPressEvent(event);
 }

@@ -58,6 +58,10 @@ public:
     // The page on view.
     QWidget* CurrentPage() const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+public:
     QString m_strBtnMeetings, m_strBtnDelegates, m_strBtnMotions, m_strBtnExit;
     QString m_strArea, m_strTitleMeetings, m_strTitleMotions, m_strTitleDelegates;
 

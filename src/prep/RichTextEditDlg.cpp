@@ -76,9 +76,8 @@ const ToolButton kTexts[] = {
 } // namespace
 
 CRichTextEditDlg::CRichTextEditDlg(QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_toolBar(this), m_edit(this) {
+    : CSkinnedDialog(parent, DialogFlags(), DialogKeys::Default), m_toolBar(this), m_edit(this) {
+    SetSkinFill(QColor(0xEB, 0xE9, 0xEE));
     setFont(ui::MakeFont(QStringLiteral("Arial"), 9));
     m_edit.setObjectName(QStringLiteral("richedit"));
     m_toolBar.setObjectName(QStringLiteral("toolbar"));
@@ -89,7 +88,7 @@ CRichTextEditDlg::~CRichTextEditDlg() = default;
 void CRichTextEditDlg::showEvent(QShowEvent* event) {
     if (!m_bInitDone)
         OnInitDialog();
-    QDialog::showEvent(event);
+    CSkinnedDialog::showEvent(event);
 }
 
 void CRichTextEditDlg::OnInitDialog() {

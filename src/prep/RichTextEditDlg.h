@@ -19,15 +19,16 @@
 // why); missing folders are made. Closing (close box or Escape) asks MsgCloseClew:
 // No keeps the editor open, Yes closes it and drops what was not saved.
 //
-// It is not a skinned dialog: the skeleton swallows Enter, which the text needs.
-#include <QDialog>
+// Enter and Escape are not swallowed: Enter is a line break of the text, Escape asks
+// the close question.
 #include <QString>
 
 #include "controls/DialogToolBar.h"
 #include "controls/RichTextCtrl.h"
+#include "controls/SkinnedDialog.h"
 #include "platform/ui/Color.h"
 
-class CRichTextEditDlg : public QDialog {
+class CRichTextEditDlg : public CSkinnedDialog {
     Q_OBJECT
 public:
     enum : int { IDD = 169, IDC_RICHEDIT = 1232, IDR_TOOLBAR = 176 };

@@ -125,7 +125,7 @@ TEST_F(Candidates, EnterIsOkWhileCancelEscapeAndCloseKeepTheString) {
         CCandidateDlg d;
         d.m_nVoteType = 1;
         d.m_strCandidate = QStringLiteral("甲:乙:丙:");
-        OnNextModal<CCandidateDlg>([&](CCandidateDlg* dlg) {
+        testsupport::OnModal<CCandidateDlg>([&](CCandidateDlg* dlg) {
             dlg->m_pNames[0]->setText(QStringLiteral("丁"));
             cancel(dlg);
         });
@@ -134,7 +134,7 @@ TEST_F(Candidates, EnterIsOkWhileCancelEscapeAndCloseKeepTheString) {
     }
     CCandidateDlg d;
     d.m_nVoteType = 1;
-    OnNextModal<CCandidateDlg>([](CCandidateDlg* dlg) {
+    testsupport::OnModal<CCandidateDlg>([](CCandidateDlg* dlg) {
         dlg->m_pNames[0]->setText(QStringLiteral("丁"));
         QTest::keyClick(dlg->m_pNames[0], Qt::Key_Return);
     });

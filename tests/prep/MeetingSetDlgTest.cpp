@@ -483,7 +483,7 @@ TEST_F(MeetingPage, BannerIsWrittenByTheEditorAndRecorded) {
     SaveNew(QStringLiteral("第一次代表大会"));
     Choose(QStringLiteral("第一次代表大会"));
     bool seen = false;
-    OnNextModal<CRichTextEditDlg>([&](CRichTextEditDlg* dlg) {
+    testsupport::OnModal<CRichTextEditDlg>([&](CRichTextEditDlg* dlg) {
         seen = true;
         EXPECT_EQ(dlg->m_bBannerMode, 1);
         EXPECT_EQ(dlg->m_strSaveStem, kKey);
@@ -504,7 +504,7 @@ TEST_F(MeetingPage, BannerIsWrittenByTheEditorAndRecorded) {
     // The second edit opens the saved file; closing without a save records nothing new.
     Exec(QStringLiteral("/System/SystemData.mdb"), QStringLiteral("update Mottag set bannerPath = ''"));
     seen = false;
-    OnNextModal<CRichTextEditDlg>([&](CRichTextEditDlg* dlg) {
+    testsupport::OnModal<CRichTextEditDlg>([&](CRichTextEditDlg* dlg) {
         seen = true;
         EXPECT_EQ(dlg->m_strLoadName, banner);
         EXPECT_EQ(dlg->m_edit.toPlainText(), QStringLiteral("\n\n\n第一次代表大会"));

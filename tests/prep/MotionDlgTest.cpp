@@ -351,7 +351,7 @@ TEST_F(MotionPage, VotedMotionIsReadOnlyButCanBeDeletedAndItsCandidatesShown) {
     EXPECT_TRUE(page->m_btnEditText.isEnabled());
     EXPECT_TRUE(page->m_btnCandidates.isEnabled());
     bool seen = false;
-    OnNextModal<CCandidateDlg>([&](CCandidateDlg* d) {
+    testsupport::OnModal<CCandidateDlg>([&](CCandidateDlg* d) {
         seen = true;
         EXPECT_EQ(d->m_nVoted, 1);
         EXPECT_EQ(d->m_nVoteType, 2);
@@ -368,7 +368,7 @@ TEST_F(MotionPage, VotedMotionIsReadOnlyButCanBeDeletedAndItsCandidatesShown) {
 TEST_F(MotionPage, CandidatesAreWrittenUnlessEmpty) {
     SaveNew(QStringLiteral("五选一"), 3);
     Choose(QStringLiteral("五选一"));
-    OnNextModal<CCandidateDlg>([](CCandidateDlg* d) {
+    testsupport::OnModal<CCandidateDlg>([](CCandidateDlg* d) {
         EXPECT_EQ(d->m_nVoted, 0);
         EXPECT_EQ(d->m_nVoteType, 3);
         d->m_pNames[0]->setText(QStringLiteral("张三"));
@@ -379,7 +379,7 @@ TEST_F(MotionPage, CandidatesAreWrittenUnlessEmpty) {
     EXPECT_EQ(Motions()[0]["candidate"], QStringLiteral("张三::::O'Neil:"));
     EXPECT_EQ(page->m_strCandidate, QStringLiteral("张三::::O'Neil:"));
     // Cancelled: nothing changes.
-    OnNextModal<CCandidateDlg>([](CCandidateDlg* d) {
+    testsupport::OnModal<CCandidateDlg>([](CCandidateDlg* d) {
         d->m_pNames[0]->setText(QStringLiteral("李四"));
         d->m_btnCancel.click();
     });
@@ -464,7 +464,7 @@ TEST_F(MotionPage, MotionTextIsWrittenIntoTheMeetingFolderAndRecorded) {
     SaveNew(QStringLiteral("预算报告"));
     Choose(QStringLiteral("预算报告"));
     bool seen = false;
-    OnNextModal<CRichTextEditDlg>([&](CRichTextEditDlg* d) {
+    testsupport::OnModal<CRichTextEditDlg>([&](CRichTextEditDlg* d) {
         seen = true;
         EXPECT_EQ(d->m_bBannerMode, 0);
         EXPECT_EQ(d->m_strFolder, kMeetingKey);
@@ -481,7 +481,7 @@ TEST_F(MotionPage, MotionTextIsWrittenIntoTheMeetingFolderAndRecorded) {
     EXPECT_TRUE(
         Exists(QStringLiteral("/MeeFile/") + kMeetingKey + QLatin1Char('/') + kKey + QStringLiteral(".rtf")));
     // The next edit opens that file.
-    OnNextModal<CRichTextEditDlg>([&](CRichTextEditDlg* d) {
+    testsupport::OnModal<CRichTextEditDlg>([&](CRichTextEditDlg* d) {
         EXPECT_EQ(d->m_strLoadName, kKey + QStringLiteral(".rtf"));
         boxes.AnswerNext(ui::IDYES);
         d->close();

@@ -78,7 +78,7 @@ TEST_F(PreMeeting, EveryWayOutEndsWithOk) {
     };
     for (const auto& way : ways) {
         CPreMeetingDlg dlg;
-        OnNextModal<CPreMeetingDlg>(way);
+        testsupport::OnModal<CPreMeetingDlg>(way);
         EXPECT_EQ(dlg.exec(), ui::IDOK);
     }
 }
@@ -159,7 +159,7 @@ TEST_F(PreMeeting, BannerWrittenInTheEditorShowsOnTheSecondaryScreen) {
     dlg.show();
     MakeMeeting(dlg, QStringLiteral("第一次代表大会"));
     ClickRow(dlg.m_dlgMeeting.m_list, 0);
-    OnNextModal<CRichTextEditDlg>([&](CRichTextEditDlg* editor) {
+    testsupport::OnModal<CRichTextEditDlg>([&](CRichTextEditDlg* editor) {
         QTextCursor c(editor->m_edit.document());
         c.movePosition(QTextCursor::End);
         c.insertText(QStringLiteral("隆重开幕"));

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the preparation tests: clicks on list rows, modal dialogs answered from a
-// timer, rows read back from the databases, and a fixed clock.
+// Helpers of the preparation tests: clicks on list rows, rows read back from the
+// databases, and a fixed clock.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
@@ -68,27 +68,6 @@ inline void ClickRow(CListCtrlCl& list, int row) {
 inline void Click(QAbstractButton& b) {
     ASSERT_TRUE(b.isEnabled()) << b.accessibleName().toStdString();
     b.click();
-}
-
-// Runs fn on the next modal dialog of type T once it is up (from the event loop of its
-// exec); fails the test when none comes.
-template <class T> void OnNextModal(std::function<void(T*)> fn) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, fn] {
-        if (auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            fn(dlg);
-            return;
-        }
-        if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "no modal dialog came";
-        }
-    });
-    timer->start(10);
 }
 
 // A fixed clock for insertdate keys, restored when it goes.

@@ -1,7 +1,5 @@
-// Pictures of the preparation dialog and the rich-text editor (System/res/<id>.png):
-//  - 190: the preparation dialog's 1024 x 741 skin: a dark column behind the page
-//    buttons on the left, the title band, and the light page area at (205, 40) with
-//    size 810 x 655;
+// The rich-text editor's toolbar picture (System/res/176.png; the preparation dialog's
+// skin 190 is the module skin drawn with the settings pictures):
 //  - 176: the editor's toolbar, a strip of eighteen 16 x 16 cells on a transparent
 //    ground, one per button in toolbar order: save, cut, copy, paste, clear, undo,
 //    print, about, bold, italic, underline, font colour, font, align left, centre,
@@ -13,7 +11,6 @@
 #include <functional>
 
 #include "Art.h"
-#include "Paint.h"
 
 namespace {
 
@@ -249,38 +246,5 @@ ART_PICTURE("System/res/176.png") {
         kCells[i](p);
         p.restore();
     }
-    return img;
-}
-
-ART_PICTURE("System/res/190.png") {
-    QImage img(1024, 741, QImage::Format_RGB32);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    // The whole window: the dark stage of the module windows.
-    art::PaintStage(p, img.rect(), QColor(0x33, 0x3d, 0x4c), QColor(0x1c, 0x22, 0x2c));
-    // The title band across the top, behind the two titles.
-    art::PaintTitleBand(p, QRect(0, 0, 1024, 40));
-    p.setPen(QColor(255, 255, 255, 50));
-    p.drawLine(0, 40, 1024, 40);
-    // The column of the page buttons.
-    QLinearGradient column(0, 40, 190, 40);
-    column.setColorAt(0, QColor(0x24, 0x2b, 0x36));
-    column.setColorAt(1, QColor(0x2e, 0x37, 0x45));
-    p.fillRect(QRect(0, 41, 190, 700), column);
-    p.setPen(QColor(255, 255, 255, 30));
-    p.drawLine(190, 41, 190, 741);
-    // Thin separators between the groups of buttons.
-    p.setPen(QColor(255, 255, 255, 40));
-    p.drawLine(24, 340, 166, 340);
-    p.drawLine(24, 530, 166, 530);
-    art::PaintMicrophone(p, QPointF(70, 480), 0.9, QColor(255, 255, 255, 40));
-    // The page area with a soft shadow.
-    for (int i = 6; i > 0; --i) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0, 0, 0, 10 * i));
-        p.drawRoundedRect(QRectF(205 - i, 40 - i + 3, 810 + 2 * i, 655 + 2 * i), 4 + i, 4 + i);
-    }
-    p.setBrush(QColor(0xeb, 0xe9, 0xee));
-    p.drawRect(QRect(205, 40, 810, 655));
     return img;
 }
