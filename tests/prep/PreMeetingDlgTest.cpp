@@ -145,8 +145,11 @@ TEST_F(PreMeeting, EveryButtonIsReachableByItsCaption) {
     for (QAbstractButton* b : buttons) {
         const QString name = AccessibleName(b);
         EXPECT_FALSE(name.isEmpty()) << b->objectName().toStdString();
-        EXPECT_EQ(name, b->text().isEmpty() ? b->accessibleName() : b->text())
-            << b->objectName().toStdString();
+        // The caption, or a fuller name that holds it.
+        const auto* round = qobject_cast<CRoundButton*>(b);
+        const QString caption = round ? round->GetText() : b->text();
+        EXPECT_FALSE(caption.isEmpty()) << b->objectName().toStdString();
+        EXPECT_TRUE(name.contains(caption)) << b->objectName().toStdString() << ": " << name.toStdString();
     }
     EXPECT_EQ(AccessibleName(&dlg.m_btnExit), ReadUiText("FrmMeeOut", "IDC_MEEFITOUT_EXIT"));
     EXPECT_EQ(AccessibleName(&dlg.m_dlgMeeting.m_btnBanner), ReadUiText("FrmMeeset", "IDC_MEEBANNER_BUTTON"));
