@@ -29,14 +29,22 @@ namespace {
 
 // The page's controls (810 x 672); the seat map covers (0, 0, 810, 550) above them.
 constexpr ControlPlace kPlaces[] = {
-    {CDiscussDlg::IDC_CONTROL_FRAME, 0, 552, 810, 120}, {CDiscussDlg::IDC_MODE_LABEL, 10, 558, 80, 28},
-    {CDiscussDlg::IDC_MODE, 90, 559, 128, 26},          {CDiscussDlg::IDC_COUNT_LABEL, 226, 558, 74, 28},
-    {CDiscussDlg::IDC_COUNT, 300, 559, 50, 26},         {CDiscussDlg::IDC_UNIT_LABEL, 358, 558, 60, 28},
-    {CDiscussDlg::IDC_UNIT, 418, 559, 44, 26},          {CDiscussDlg::IDC_OPEN_MIC, 472, 556, 108, 32},
-    {CDiscussDlg::IDC_CLOSE_MIC, 584, 556, 108, 32},    {CDiscussDlg::IDC_CLOSE_ALL, 696, 556, 108, 32},
-    {CDiscussDlg::IDC_NAME_PROMPT, 10, 596, 200, 28},   {CDiscussDlg::IDC_SHOW_NUMBERS, 214, 596, 126, 28},
-    {CDiscussDlg::IDC_SHOW_NAMES, 344, 596, 118, 28},   {CDiscussDlg::IDC_FORBID, 472, 592, 108, 32},
-    {CDiscussDlg::IDC_ALLOW, 584, 592, 108, 32},        {CDiscussDlg::IDC_CAMERA, 696, 592, 108, 32},
+    {CDiscussDlg::IDC_CONTROL_FRAME, 0, 552, 810, 120},
+    {CDiscussDlg::IDC_MODE_LABEL, 8, 558, 92, 28},
+    {CDiscussDlg::IDC_MODE, 100, 559, 118, 26},
+    {CDiscussDlg::IDC_COUNT_LABEL, 224, 558, 68, 28},
+    {CDiscussDlg::IDC_COUNT, 292, 559, 48, 26},
+    {CDiscussDlg::IDC_UNIT_LABEL, 346, 558, 56, 28},
+    {CDiscussDlg::IDC_UNIT, 402, 559, 44, 26},
+    {CDiscussDlg::IDC_OPEN_MIC, 452, 556, 112, 32},
+    {CDiscussDlg::IDC_CLOSE_MIC, 568, 556, 112, 32},
+    {CDiscussDlg::IDC_CLOSE_ALL, 684, 556, 120, 32},
+    {CDiscussDlg::IDC_NAME_PROMPT, 8, 596, 184, 28},
+    {CDiscussDlg::IDC_SHOW_NUMBERS, 194, 596, 138, 28},
+    {CDiscussDlg::IDC_SHOW_NAMES, 334, 596, 114, 28},
+    {CDiscussDlg::IDC_FORBID, 452, 592, 112, 32},
+    {CDiscussDlg::IDC_ALLOW, 568, 592, 112, 32},
+    {CDiscussDlg::IDC_CAMERA, 684, 592, 120, 32},
 };
 // The legend: five pictures with their texts in one row.
 constexpr int kLegendTop = 634, kLegendLeft = 10, kLegendStep = 160;

@@ -3,6 +3,7 @@
 // speaker's name on the secondary screen and the page's refusals.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -362,6 +363,30 @@ TEST_F(DiscussPage, TheBackgroundPictureIsAPlainNameUnderPhoto) {
     Open();
     EXPECT_TRUE(page->m_seatMap.m_hBackground.isNull());
     EXPECT_EQ(page->m_seatMap.grab().toImage().pixelColor(400, 500), QColor(Qt::white));
+}
+
+} // namespace
+
+namespace {
+
+// The page with every seat state, in Chinese and in English, for a person to look at.
+TEST_F(DiscussPage, RenderedForReview) {
+    QDir().mkpath(QStringLiteral("review"));
+    for (const char* language : {"/System/Menu/menu.ini", "/System/Menu/menu_e.ini"}) {
+        pd.UseLanguage(QString::fromLatin1(language));
+        Open();
+        for (int u = 1; u <= 10; ++u)
+            theApp.m_units[size_t(u - 1)].online = u != 8;
+        theApp.m_units[1].micOpen = theApp.m_units[4].micOpen = 1;
+        theApp.m_units[5].forbidden = 1;
+        ASSERT_TRUE(WaitUntil([&] { return page->m_seatMap.Button(2)->Picture() == SEAT_PIC_MIC_OPEN; }));
+        QTest::mouseClick(page->m_pShowNames, Qt::LeftButton);
+        const QImage shot = page->grab().toImage();
+        EXPECT_EQ(shot.size(), QSize(810, 672));
+        shot.save(QStringLiteral("review/discussion_page%1.png")
+                      .arg(QString::fromLatin1(language).contains("_e") ? "_en" : ""));
+        page.reset();
+    }
 }
 
 } // namespace
