@@ -44,7 +44,7 @@ int LoadSeatIni(QWidget* parent, const QString& path);
 // Reads the position of every seat button back into its item (seats without a button
 // in the parent keep the rectangle of their item; label rectangles stay as they are),
 // then writes the file (SaveSeatIni of core). False, with the reason, when the file
-// could not be written; the old file is then kept.
+// could not be written; the old file is then kept and the caller tells the operator.
 bool SaveSeatIni(QWidget* parent, const QString& path, QString* error = nullptr);
 
 // The window's rectangle in the client coordinates of the parent (any ancestor).

@@ -29,22 +29,14 @@ namespace {
 
 // The page's controls (810 x 672); the seat map covers (0, 0, 810, 550) above them.
 constexpr ControlPlace kPlaces[] = {
-    {CDiscussDlg::IDC_CONTROL_FRAME, 0, 552, 810, 120},
-    {CDiscussDlg::IDC_MODE_LABEL, 8, 558, 92, 28},
-    {CDiscussDlg::IDC_MODE, 100, 559, 118, 26},
-    {CDiscussDlg::IDC_COUNT_LABEL, 224, 558, 68, 28},
-    {CDiscussDlg::IDC_COUNT, 292, 559, 48, 26},
-    {CDiscussDlg::IDC_UNIT_LABEL, 346, 558, 56, 28},
-    {CDiscussDlg::IDC_UNIT, 402, 559, 44, 26},
-    {CDiscussDlg::IDC_OPEN_MIC, 452, 556, 112, 32},
-    {CDiscussDlg::IDC_CLOSE_MIC, 568, 556, 112, 32},
-    {CDiscussDlg::IDC_CLOSE_ALL, 684, 556, 120, 32},
-    {CDiscussDlg::IDC_NAME_PROMPT, 8, 596, 184, 28},
-    {CDiscussDlg::IDC_SHOW_NUMBERS, 194, 596, 138, 28},
-    {CDiscussDlg::IDC_SHOW_NAMES, 334, 596, 114, 28},
-    {CDiscussDlg::IDC_FORBID, 452, 592, 112, 32},
-    {CDiscussDlg::IDC_ALLOW, 568, 592, 112, 32},
-    {CDiscussDlg::IDC_CAMERA, 684, 592, 120, 32},
+    {CDiscussDlg::IDC_CONTROL_FRAME, 0, 552, 810, 120}, {CDiscussDlg::IDC_MODE_LABEL, 8, 558, 92, 28},
+    {CDiscussDlg::IDC_MODE, 100, 559, 118, 26},         {CDiscussDlg::IDC_COUNT_LABEL, 224, 558, 68, 28},
+    {CDiscussDlg::IDC_COUNT, 292, 559, 48, 26},         {CDiscussDlg::IDC_UNIT_LABEL, 346, 558, 56, 28},
+    {CDiscussDlg::IDC_UNIT, 402, 559, 44, 26},          {CDiscussDlg::IDC_OPEN_MIC, 452, 556, 112, 32},
+    {CDiscussDlg::IDC_CLOSE_MIC, 568, 556, 112, 32},    {CDiscussDlg::IDC_CLOSE_ALL, 684, 556, 120, 32},
+    {CDiscussDlg::IDC_NAME_PROMPT, 8, 596, 184, 28},    {CDiscussDlg::IDC_SHOW_NUMBERS, 194, 596, 138, 28},
+    {CDiscussDlg::IDC_SHOW_NAMES, 334, 596, 114, 28},   {CDiscussDlg::IDC_FORBID, 452, 592, 112, 32},
+    {CDiscussDlg::IDC_ALLOW, 568, 592, 112, 32},        {CDiscussDlg::IDC_CAMERA, 684, 592, 120, 32},
 };
 // The legend: five pictures with their texts in one row.
 constexpr int kLegendTop = 634, kLegendLeft = 10, kLegendStep = 160;
@@ -211,6 +203,19 @@ void CDiscussDlg::OnInitDialog() {
     for (const auto& [id, text] : statics)
         if (auto* label = findChild<QLabel*>(QStringLiteral("IDC_%1").arg(id), Qt::FindDirectChildrenOnly))
             label->setText(text);
+    // The legend pictures are named by their texts.
+    const std::pair<int, int> pictures[] = {{PIC_LEGEND_CLOSED, IDC_LEGEND_CLOSED},
+                                            {PIC_LEGEND_OPEN, IDC_LEGEND_OPEN},
+                                            {PIC_LEGEND_OFFLINE, IDC_LEGEND_OFFLINE},
+                                            {PIC_LEGEND_REQUEST, IDC_LEGEND_REQUEST},
+                                            {PIC_LEGEND_FORBIDDEN, IDC_LEGEND_FORBIDDEN}};
+    for (const auto& [picture, id] : pictures) {
+        auto* shown =
+            findChild<QLabel*>(QStringLiteral("IDC_PICTURE_%1").arg(picture), Qt::FindDirectChildrenOnly);
+        auto* text = findChild<QLabel*>(QStringLiteral("IDC_%1").arg(id), Qt::FindDirectChildrenOnly);
+        if (shown && text)
+            shown->setAccessibleName(text->text());
+    }
     m_pNamePrompt->setText(ReadUiText("FrmMootset", "IDC_PSRSOUND_OPEN"));
     m_pShowNumbers->setText(ReadUiText("FrmMootset", "IDC_SHOWCELL_RADIO"));
     m_pShowNames->setText(ReadUiText("FrmMootset", "IDC_SHOWNAME_RADIO"));

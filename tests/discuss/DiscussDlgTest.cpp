@@ -118,6 +118,12 @@ TEST_F(DiscussPage, CaptionsAndNamesInEveryLanguage) {
             ASSERT_TRUE(label);
             EXPECT_EQ(label->text(), ReadUiText("FrmMootset", legend[i]));
         }
+        const int pictures[] = {288, 290, 289, 291, 293};
+        for (int i = 0; i < 5; ++i) {
+            auto* picture = page->findChild<QLabel*>(QStringLiteral("IDC_PICTURE_%1").arg(pictures[i]));
+            ASSERT_TRUE(picture);
+            EXPECT_EQ(AccessibleName(picture), ReadUiText("FrmMootset", legend[i]));
+        }
         // Every seat by its unit number.
         for (int n = 1; n <= 10; ++n)
             EXPECT_EQ(AccessibleName(page->m_seatMap.Button(n)), QString::number(n));
