@@ -13,11 +13,13 @@
 #include "core/ConfApp.h"
 #include "core/Help.h"
 #include "core/UiText.h"
+#include "meeting/HoldMeetingDlg.h"
 #include "platform/text/SafeName.h"
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProcessExit.h"
+#include "post/PostMeetingDlg.h"
 #include "prep/PreMeetingDlg.h"
 #include "screen/ScreenDlg.h"
 #include "settings/SystemSetDlg.h"
@@ -60,8 +62,8 @@ template <class Dlg> CMainDlg::ModuleRunner RunnerFor() {
 std::vector<CMainDlg::Module> ModuleTable() {
     return {
         {CMainDlg::IDC_PREMEETING, ui::IDOK, RunnerFor<CPreMeetingDlg>()},
-        {CMainDlg::IDC_HOLDMEETING, ui::IDCANCEL, {}}, // CHoldMeetingDlg
-        {CMainDlg::IDC_POSTMEETING, ui::IDCANCEL, {}}, // CPostMeetingDlg
+        {CMainDlg::IDC_HOLDMEETING, ui::IDCANCEL, RunnerFor<CHoldMeetingDlg>()},
+        {CMainDlg::IDC_POSTMEETING, ui::IDCANCEL, RunnerFor<CPostMeetingDlg>()},
         {CMainDlg::IDC_SYSTEMSET, ui::IDOK, RunnerFor<CSystemSetDlg>()},
     };
 }

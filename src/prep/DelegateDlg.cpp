@@ -20,8 +20,8 @@
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
-#include "prep/ExcelApplication.h"
-#include "prep/ExcelList.h"
+#include "core/ExcelApplication.h"
+#include "core/ExcelList.h"
 
 namespace {
 

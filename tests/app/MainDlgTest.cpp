@@ -117,7 +117,8 @@ TEST(MainDlg, AModuleWithoutARunnerIsDimmedAndDisabled) {
     for (int button : {CMainDlg::IDC_PREMEETING, CMainDlg::IDC_HOLDMEETING, CMainDlg::IDC_POSTMEETING,
                        CMainDlg::IDC_SYSTEMSET}) {
         const bool built = (button == CMainDlg::IDC_PREMEETING && IsBuilt<CPreMeetingDlg>()) ||
-                           button == CMainDlg::IDC_SYSTEMSET;
+                           button == CMainDlg::IDC_SYSTEMSET || button == CMainDlg::IDC_HOLDMEETING ||
+                           button == CMainDlg::IDC_POSTMEETING;
         EXPECT_EQ(dlg.Button(button)->isEnabled(), built) << button;
         EXPECT_EQ(dlg.Button(button)->graphicsEffect() != nullptr, !built) << button;
         dlg.SetModuleRunner(button, {});

@@ -6,8 +6,8 @@
 #include "DelegateFixture.h"
 #include "core/DbConnection.h"
 #include "platform/workbook/Workbook.h"
-#include "prep/ExcelList.h"
-#include "prep/ExcelWorksheet.h"
+#include "core/ExcelList.h"
+#include "core/ExcelWorksheet.h"
 #include "workbook/WorkbookTestUtil.h"
 
 using namespace delegatetest;

@@ -1,4 +1,4 @@
-#include "prep/ExcelWorkbooks.h"
+#include "core/ExcelWorkbooks.h"
 
 #include "platform/workbook/Workbook.h"
 

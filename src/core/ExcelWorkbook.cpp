@@ -1,4 +1,4 @@
-#include "prep/ExcelWorkbook.h"
+#include "core/ExcelWorkbook.h"
 
 #include "platform/workbook/Workbook.h"
 

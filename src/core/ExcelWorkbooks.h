@@ -2,7 +2,7 @@
 // The workbooks of the application (see ExcelApplication.h).
 #include <QString>
 
-#include "prep/ExcelWorkbook.h"
+#include "core/ExcelWorkbook.h"
 
 class CExcelWorkbooks {
 public:

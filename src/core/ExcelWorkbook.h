@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "prep/ExcelWorksheets.h"
+#include "core/ExcelWorksheets.h"
 
 class CExcelWorkbook {
 public:

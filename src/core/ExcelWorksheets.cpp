@@ -1,4 +1,4 @@
-#include "prep/ExcelWorksheets.h"
+#include "core/ExcelWorksheets.h"
 
 #include "platform/workbook/Workbook.h"
 

@@ -14,7 +14,7 @@
 //
 // The objects share the workbook they come from (each keeps it alive); a call on an
 // invalid object does nothing and gives an invalid or empty result.
-#include "prep/ExcelWorkbooks.h"
+#include "core/ExcelWorkbooks.h"
 
 class CExcelApplication {
 public:

@@ -1,4 +1,4 @@
-#include "prep/ExcelApplication.h"
+#include "core/ExcelApplication.h"
 
 bool CExcelApplication::CreateDispatch(const QString&) {
     return true;

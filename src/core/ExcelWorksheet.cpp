@@ -1,4 +1,4 @@
-#include "prep/ExcelWorksheet.h"
+#include "core/ExcelWorksheet.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "prep/ExcelRange.h"
+#include "core/ExcelRange.h"
 
 class CExcelWorksheet {
 public:

@@ -1,4 +1,4 @@
-#include "prep/ExcelList.h"
+#include "core/ExcelList.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -7,7 +7,7 @@
 #include "core/ConfApp.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/workbook/Sheet.h"
-#include "prep/ExcelApplication.h"
+#include "core/ExcelApplication.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "prep/ExcelRange.h"
+#include "core/ExcelRange.h"
 
 #include <climits>
 

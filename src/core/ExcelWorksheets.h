@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "prep/ExcelWorksheet.h"
+#include "core/ExcelWorksheet.h"
 
 class CExcelWorksheets {
 public:
