@@ -28,7 +28,10 @@ public:
     explicit CHoverButton(QWidget* parent = nullptr);
     ~CHoverButton() override;
 
-    // Pictures by resource id; a missing picture is a null image.
+    // Pictures by resource id; a missing picture is a null image. They are read when the
+    // button is first painted or measured (LoadPictures), so a window set up long before
+    // it is shown (the main window behind the login) reads them only then; the region is
+    // read at once, since it decides where clicks land.
     void SetBitmaps(int hoverId, int normalId, int pressedId);
     void SetMaskBitmap(int maskId, int flag);
     void SetRegionBitmap(int regionId, int flag);
@@ -41,6 +44,9 @@ public:
     void SetMaskBitmap(const QImage& mask, int flag);
     void SetRegionBitmap(const QImage& region, int flag);
     void SetBackground(const QImage& background, int left, int top, int right, int bottom);
+
+    // Reads the pictures given by id that are not read yet (into m_bmp...).
+    void LoadPictures();
 
     // The caption: the accessible name, and the face shown when the pictures are missing.
     void SetText(const QString& caption);
@@ -75,4 +81,6 @@ private:
     void DrawPicture(QPainter& p, const QImage& picture);
     void DrawPlainFace(QPainter& p);
     QRegion m_region;
+    // Pictures given by id and not read yet (0: none pending).
+    int m_nHoverId = 0, m_nNormalId = 0, m_nPressedId = 0, m_nMaskId = 0, m_nBackgroundId = 0;
 };
