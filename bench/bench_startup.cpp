@@ -7,12 +7,14 @@
 // the program's start-up exactly as main.cpp does (the application object's start-up
 // on a copy of the program directory, the main window, its login); "--child-bare" shows
 // a plain QDialog of the login's size. The child writes one line when the first paint
-// of that window is done; the parent times from the spawn to that line.
+// of that window is done; the parent times from the spawn to that line. A third kind,
+// "--child-bare-text", is the bare dialog with one line of the login's CJK text.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include <functional>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -77,12 +80,19 @@ int ChildLogin(int argc, char** argv, const QString& programDir) {
     return 1; // the login was never painted
 }
 
-int ChildBare(int argc, char** argv) {
+// withText: the same dialog with one line of the login's CJK text, which costs the
+// font set-up (fontconfig, the font database, a CJK font) that any text needs.
+int ChildBare(int argc, char** argv, bool withText) {
     QApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("system"));
     QDialog dlg;
     dlg.setFixedSize(654, 435);
+    if (withText) {
+        auto* label = new QLabel(QStringLiteral("请输入密码："), &dlg);
+        label->setGeometry(166, 180, 320, 45);
+        label->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 15));
+    }
     FirstPaintProbe probe([&](QObject* o) { return o == &dlg; });
     app.installEventFilter(&probe);
     dlg.exec();
@@ -118,8 +128,9 @@ struct ProgramCopy {
 };
 
 // Starts this executable with the arguments; returns the seconds until it printed its
-// line (negative when it ended without), and waits for it to end.
-double TimeChild(const std::vector<std::string>& args, const QString& runtimeDir) {
+// line (negative when it ended without), and waits for it to end; cpu gets the
+// processor time the child used (user and system; it ends right after its line).
+double TimeChild(const std::vector<std::string>& args, const QString& runtimeDir, double& cpu) {
     int out[2];
     if (pipe(out) != 0)
         return -1;
@@ -169,24 +180,36 @@ double TimeChild(const std::vector<std::string>& args, const QString& runtimeDir
     }
     close(out[0]);
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+          double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     return seconds;
 }
 
-// The times of each kind of start, for the ratio printed at the end.
-std::vector<double> g_login, g_bare;
+// The times of each kind of start (wall and processor), for the ratios printed at the end.
+struct Times {
+    std::vector<double> wall, cpu;
+};
+Times g_login, g_bare, g_bareText;
 
 void RunChildren(benchmark::State& state, const std::vector<std::string>& args, const QString& runtime,
-                 std::vector<double>& times) {
+                 Times& times) {
     for (auto _ : state) {
-        const double s = TimeChild(args, runtime);
+        double cpu = 0;
+        const double s = TimeChild(args, runtime, cpu);
         if (s < 0) {
             state.SkipWithError("the child never showed its window");
             return;
         }
         state.SetIterationTime(s);
-        times.push_back(s);
+        times.wall.push_back(s);
+        times.cpu.push_back(cpu);
     }
+    double total = 0;
+    for (double c : times.cpu)
+        total += c;
+    state.counters["cpu_ms"] = times.cpu.empty() ? 0 : total * 1e3 / double(times.cpu.size());
 }
 
 double Median(std::vector<double> v) {
@@ -208,23 +231,42 @@ void BM_StartupToBareDialogShown(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToBareDialogShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+void BM_StartupToBareDialogWithTextShown(benchmark::State& state) {
+    RunChildren(state, {"--child-bare-text"}, g_copy->runtime.path(), g_bareText);
+}
+BENCHMARK(BM_StartupToBareDialogWithTextShown)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--child-login") == 0)
         return ChildLogin(argc, argv, QString::fromLocal8Bit(argv[2]));
     if (argc >= 2 && std::strcmp(argv[1], "--child-bare") == 0)
-        return ChildBare(argc, argv);
+        return ChildBare(argc, argv, false);
+    if (argc >= 2 && std::strcmp(argv[1], "--child-bare-text") == 0)
+        return ChildBare(argc, argv, true);
     g_self = QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath().toStdString();
     ProgramCopy copy;
     g_copy = &copy;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     // Medians: the machine may be shared, and a start delayed by another process should
-    // not decide the ratio.
-    const double login = Median(g_login), bare = Median(g_bare);
+    // not decide the ratio. The processor time of the children is printed beside the
+    // wall time: on a busy machine it is the steadier of the two.
+    const double login = Median(g_login.wall), bare = Median(g_bare.wall);
+    const double loginCpu = Median(g_login.cpu), bareCpu = Median(g_bare.cpu);
     if (login > 0 && bare > 0)
         std::printf("start-up to the login shown: median %.1f ms; bare dialog: median %.1f ms; ratio %.2f\n",
                     login * 1e3, bare * 1e3, login / bare);
+    const double bareText = Median(g_bareText.wall);
+    if (login > 0 && bareText > 0)
+        std::printf("beside the bare dialog with one line of CJK text: median %.1f ms; ratio %.2f\n",
+                    bareText * 1e3, login / bareText);
+    if (loginCpu > 0 && bareCpu > 0)
+        std::printf("processor time: login %.1f ms; bare dialog %.1f ms; ratio %.2f\n", loginCpu * 1e3,
+                    bareCpu * 1e3, loginCpu / bareCpu);
     return 0;
 }

@@ -33,7 +33,31 @@ void CHoverButton::SetMaskBitmap(int maskId, int flag) {
 }
 
 void CHoverButton::SetRegionBitmap(int regionId, int flag) {
-    SetRegionBitmap(LoadResImage(regionId), flag);
+    m_bRegion = flag ? 1 : 0;
+    m_nRegionId = regionId;
+    m_region = QRegion();
+    clearMask();
+    if (isVisible())
+        ApplyRegion();
+    update();
+}
+
+void CHoverButton::ApplyRegion() {
+    if (!m_nRegionId)
+        return;
+    const int id = m_nRegionId;
+    m_nRegionId = 0;
+    SetRegionBitmap(LoadResImage(id), m_bRegion);
+}
+
+const QRegion& CHoverButton::Region() const {
+    const_cast<CHoverButton*>(this)->ApplyRegion();
+    return m_region;
+}
+
+void CHoverButton::showEvent(QShowEvent* event) {
+    ApplyRegion();
+    QAbstractButton::showEvent(event);
 }
 
 void CHoverButton::SetBackground(int backgroundId, int left, int top, int right, int bottom) {
@@ -85,6 +109,7 @@ void CHoverButton::SetMaskBitmap(const QImage& mask, int flag) {
 
 void CHoverButton::SetRegionBitmap(const QImage& region, int flag) {
     m_bRegion = flag ? 1 : 0;
+    m_nRegionId = 0;
     m_region = RegionFromBitmap(region);
     if (m_bRegion && !m_region.isEmpty())
         setMask(m_region);
@@ -222,6 +247,7 @@ void CHoverButton::leaveEvent(QEvent* event) {
 }
 
 bool CHoverButton::hitButton(const QPoint& pos) const {
+    const_cast<CHoverButton*>(this)->ApplyRegion();
     if (m_bRegion && !m_region.isEmpty())
         return m_region.contains(pos);
     return rect().contains(pos);
