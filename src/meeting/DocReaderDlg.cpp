@@ -44,49 +44,55 @@ template <class Fn> void WithoutUndo(QTextDocument* doc, Fn&& fn) {
     doc->setUndoRedoEnabled(undo);
 }
 
-// Gives the range [from, to) of the document the colour. Only the fragments of another
-// colour (or of the automatic colour) are changed, so a step through a long document
-// touches the sentences it moves over, not everything before them.
-void ColorDocumentRange(QTextDocument* doc, int from, int to, const QColor& colour) {
+struct ColourRun {
+    int from, to;
+    QColor colour;
+};
+
+// Gives each range [from, to) of the document its colour, in one edit. Only the
+// fragments of another colour (or of the automatic colour) are changed, so a step
+// through a long document touches the sentences it moves over, not everything before
+// them, and the fields lay out again only around those.
+void ColorDocumentRanges(QTextDocument* doc, const std::vector<ColourRun>& ranges) {
     if (!doc)
         return;
-    from = std::max(from, 0);
-    to = std::min(to, DocumentLength(*doc));
-    if (from >= to)
-        return;
-    struct Run {
-        int from, to;
-    };
-    std::vector<Run> runs;
-    auto add = [&runs](int a, int b) {
-        // Runs split only by a line end are joined (the line end is coloured too).
-        if (!runs.empty() && a <= runs.back().to + 1)
-            runs.back().to = std::max(runs.back().to, b);
-        else
-            runs.push_back({a, b});
-    };
-    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() < to; b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fr = it.fragment();
-            const int a = std::max(from, fr.position());
-            const int e = std::min(to, fr.position() + fr.length());
-            if (a >= e)
-                continue;
-            const QBrush fg = fr.charFormat().foreground();
-            if (fg.style() == Qt::NoBrush || fg.color() != colour)
-                add(a, e);
+    const int length = DocumentLength(*doc);
+    std::vector<ColourRun> runs;
+    for (const ColourRun& range : ranges) {
+        const int from = std::max(range.from, 0);
+        const int to = std::min(range.to, length);
+        const size_t first = runs.size();
+        auto add = [&](int a, int b) {
+            // Runs split only by a line end are joined (the line end is coloured too).
+            if (runs.size() > first && a <= runs.back().to + 1)
+                runs.back().to = std::max(runs.back().to, b);
+            else
+                runs.push_back({a, b, range.colour});
+        };
+        for (QTextBlock b = doc->findBlock(from); from < to && b.isValid() && b.position() < to;
+             b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fr = it.fragment();
+                const int a = std::max(from, fr.position());
+                const int e = std::min(to, fr.position() + fr.length());
+                if (a >= e)
+                    continue;
+                const QBrush fg = fr.charFormat().foreground();
+                if (fg.style() == Qt::NoBrush || fg.color() != range.colour)
+                    add(a, e);
+            }
         }
     }
     if (runs.empty())
         return;
-    QTextCharFormat f;
-    f.setForeground(colour);
     WithoutUndo(doc, [&] {
         QTextCursor c(doc);
         c.beginEditBlock();
-        for (const Run& r : runs) {
+        for (const ColourRun& r : runs) {
+            QTextCharFormat f;
+            f.setForeground(r.colour);
             c.setPosition(r.from);
-            c.setPosition(std::min(r.to, DocumentLength(*doc)), QTextCursor::KeepAnchor);
+            c.setPosition(std::min(r.to, length), QTextCursor::KeepAnchor);
             c.mergeCharFormat(f);
         }
         c.endEditBlock();
@@ -462,9 +468,15 @@ QString CDocReaderDlg::CharacterBefore(int pos, int* width) const {
 }
 
 void CDocReaderDlg::ColorRange(int from, int to, ui::COLORREF colour) {
-    const QColor c = ui::ToQColor(colour & 0xFFFFFF);
-    ColorDocumentRange(m_richText.document(), from, to, c);
-    ColorDocumentRange(ScreenDocument(), from, to, c);
+    ColorRanges({{from, to, colour}});
+}
+
+void CDocReaderDlg::ColorRanges(std::initializer_list<Range> ranges) {
+    std::vector<ColourRun> runs;
+    for (const Range& r : ranges)
+        runs.push_back({r.from, r.to, ui::ToQColor(r.colour & 0xFFFFFF)});
+    for (QTextDocument* doc : {m_richText.document(), ScreenDocument()})
+        ColorDocumentRanges(doc, runs);
 }
 
 void CDocReaderDlg::DropSelections() {
@@ -495,13 +507,12 @@ void CDocReaderDlg::OnNextSentence() {
         any = true;
         m_nSentenceEnd += width;
     }
-    ColorRange(m_nSentenceStart, m_nSentenceEnd, m_clrPrompt);
-    ColorRange(0, m_nSentenceStart, m_clrText);
+    ColorRanges({{m_nSentenceStart, m_nSentenceEnd, m_clrPrompt}, {0, m_nSentenceStart, m_clrText}});
 }
 
 void CDocReaderDlg::OnTopSentence() {
     DropSelections();
-    ColorRange(0, m_nSentenceEnd, m_clrText);
+    const int oldEnd = m_nSentenceEnd;
     m_nSentenceEnd = m_nSentenceStart;
     QString taken;
     bool any = false;
@@ -513,7 +524,11 @@ void CDocReaderDlg::OnTopSentence() {
         // At the start of the text there is nothing before it to read.
         taken = m_nSentenceStart > 0 ? CharacterBefore(m_nSentenceStart, &width) : QString();
     }
-    ColorRange(m_nSentenceStart, m_nSentenceEnd, m_clrPrompt);
+    // The text up to the old end in the text colour but the sentence in the prompt
+    // colour: one edit of each field.
+    ColorRanges({{0, m_nSentenceStart, m_clrText},
+                 {m_nSentenceStart, m_nSentenceEnd, m_clrPrompt},
+                 {m_nSentenceEnd, oldEnd, m_clrText}});
 }
 
 bool CDocReaderDlg::UpdateData() {

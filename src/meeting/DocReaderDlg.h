@@ -14,6 +14,7 @@
 // kept in the fields' undo history.
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 #include "controls/ColorCombo.h"
 #include "controls/GradientButton.h"
@@ -141,8 +142,14 @@ private:
     // The character (a surrogate pair counts as one) that starts or ends at pos.
     QString CharacterAt(int pos, int* width) const;
     QString CharacterBefore(int pos, int* width) const;
-    // The colour on the range of the page's field and the screen's text panel.
+    // The colour on the range of the page's field and the screen's text panel; several
+    // ranges in one edit of each.
+    struct Range {
+        int from, to;
+        ui::COLORREF colour;
+    };
     void ColorRange(int from, int to, ui::COLORREF colour);
+    void ColorRanges(std::initializer_list<Range> ranges);
     void ScrollBoth(int action);
     // Both controls lose their selection; their views stay where they are.
     void DropSelections();
