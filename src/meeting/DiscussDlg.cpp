@@ -24,6 +24,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
 #include "screen/ScreenDlg.h"
+#include "settings/CameraPadDlg.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ void CDiscussDlg::Create(QWidget* frame) {
 }
 
 QWidget* CDiscussDlg::CreateCameraPad() {
-    return nullptr;
+    return new CCameraPadDlg(this);
 }
 
 bool CDiscussDlg::event(QEvent* e) {
@@ -425,8 +426,11 @@ void CDiscussDlg::OnShowNames() {
 void CDiscussDlg::OnCameraToggle() {
     if (m_btnCamera.text() == m_strBtnOpenvid) {
         m_btnCamera.SetText(m_strBtnClosevid);
-        if (m_pCameraPad)
+        if (m_pCameraPad) {
             m_pCameraPad->show();
+            // Docked at the top right of the primary screen, with the camera's picture.
+            SendPageMessage(m_pCameraPad, WM_CAMERA_PAD_CMD, 0, 0);
+        }
     } else {
         m_btnCamera.SetText(m_strBtnOpenvid);
         if (m_pCameraPad)

@@ -144,13 +144,19 @@ TEST_F(DiscussPage, WithoutTheCustomLayoutEveryControlIsDisabled) {
     EXPECT_TRUE(page->m_seatMap.m_hBackground.isNull());
 }
 
-TEST_F(DiscussPage, WithTheLayoutTheControlsWorkButTheCameraWaitsForItsPad) {
+TEST_F(DiscussPage, WithTheLayoutTheControlsWorkAndTheCameraButtonTogglesThePad) {
     Open();
     for (QWidget* w : std::initializer_list<QWidget*>{
              &page->m_btnOpenMic, &page->m_btnCloseMic, &page->m_btnCloseAll, &page->m_btnForbid,
              &page->m_btnAllow, page->m_pMode, page->m_pCount, page->m_pUnit, page->m_pNamePrompt})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_FALSE(page->m_btnCamera.isEnabled());
+    EXPECT_TRUE(page->m_btnCamera.isEnabled());
+    ASSERT_NE(page->m_pCameraPad, nullptr);
+    EXPECT_FALSE(page->m_pCameraPad->isVisible());
+    page->m_btnCamera.click();
+    EXPECT_TRUE(page->m_pCameraPad->isVisible());
+    page->m_btnCamera.click();
+    EXPECT_FALSE(page->m_pCameraPad->isVisible());
     EXPECT_EQ(page->m_pUnit->text(), "0");
     EXPECT_EQ(page->m_strCellNos, (QStringList{"1", "3", "2", "12", "x"}));
     EXPECT_EQ(page->m_seatMap.geometry(), QRect(0, 0, 810, 550));
