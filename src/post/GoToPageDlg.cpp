@@ -30,7 +30,8 @@ public:
 } // namespace
 
 CGoToPageDlg::CGoToPageDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Dialog"));
     setFixedSize(220, 96);
     setFont(ui::MakeFont(QStringLiteral("宋体"), 9));

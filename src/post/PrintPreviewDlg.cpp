@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "core/ConfApp.h"
 #include "core/UiText.h"
@@ -24,19 +25,23 @@ struct ToolButton {
     const char* key;
 };
 constexpr ToolButton kButtons[] = {
-    {CPrintPreviewDlg::ID_FIRST_PAGE, "BtnFirst"}, {CPrintPreviewDlg::ID_PREV_PAGE, "BtnPrev"},
+    {CPrintPreviewDlg::ID_FIRST_PAGE, "BtnFirst"},
+    {CPrintPreviewDlg::ID_PREV_PAGE, "BtnPrev"},
     {0, nullptr},
-    {CPrintPreviewDlg::ID_GOTO_PAGE, "BtnGoTo"},  {0, nullptr},
-    {CPrintPreviewDlg::ID_NEXT_PAGE, "BtnNext"},  {CPrintPreviewDlg::ID_LAST_PAGE, "BtnLast"},
+    {CPrintPreviewDlg::ID_GOTO_PAGE, "BtnGoTo"},
     {0, nullptr},
-    {CPrintPreviewDlg::ID_CLOSE, "BtnClose"},     {0, nullptr},
+    {CPrintPreviewDlg::ID_NEXT_PAGE, "BtnNext"},
+    {CPrintPreviewDlg::ID_LAST_PAGE, "BtnLast"},
+    {0, nullptr},
+    {CPrintPreviewDlg::ID_CLOSE, "BtnClose"},
+    {0, nullptr},
     {CPrintPreviewDlg::ID_PRINT, "BtnPrint"},
 };
 } // namespace
 
 CPrintPreviewDlg::CPrintPreviewDlg(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_toolBar(this) {
     setSizeGripEnabled(true);
     m_lineTop = new QFrame(this);
@@ -139,10 +144,18 @@ void CPrintPreviewDlg::paintEvent(QPaintEvent* event) {
 
 void CPrintPreviewDlg::OnCommand(int id) {
     switch (id) {
-    case ID_FIRST_PAGE: m_nCurrentPage = 1; break;
-    case ID_PREV_PAGE: m_nCurrentPage = std::max(1, m_nCurrentPage - 1); break;
-    case ID_NEXT_PAGE: m_nCurrentPage = std::min(m_nLastPage, m_nCurrentPage + 1); break;
-    case ID_LAST_PAGE: m_nCurrentPage = m_nLastPage; break;
+    case ID_FIRST_PAGE:
+        m_nCurrentPage = 1;
+        break;
+    case ID_PREV_PAGE:
+        m_nCurrentPage = std::max(1, m_nCurrentPage - 1);
+        break;
+    case ID_NEXT_PAGE:
+        m_nCurrentPage = std::min(m_nLastPage, m_nCurrentPage + 1);
+        break;
+    case ID_LAST_PAGE:
+        m_nCurrentPage = m_nLastPage;
+        break;
     case ID_GOTO_PAGE: {
         CGoToPageDlg dlg(this);
         dlg.m_nPageCount = m_nLastPage;
@@ -151,12 +164,15 @@ void CPrintPreviewDlg::OnCommand(int id) {
             m_nCurrentPage = std::clamp(dlg.m_nChosenPage, 1, std::max(1, m_nLastPage));
         break;
     }
-    case ID_CLOSE: done(ui::IDCANCEL); return;
+    case ID_CLOSE:
+        done(ui::IDCANCEL);
+        return;
     case ID_PRINT:
         if (m_pPageWnd)
             m_pPageWnd->Print();
         return;
-    default: return;
+    default:
+        return;
     }
     AfterPageChange();
 }

@@ -44,7 +44,8 @@ private:
 
 constexpr unsigned kLeft = ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_NOPREFIX;
 constexpr unsigned kCentred = ui::DT_CENTER | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_NOPREFIX;
-constexpr unsigned kClosing = ui::DT_LEFT | ui::DT_VCENTER | ui::DT_BOTTOM | ui::DT_SINGLELINE | ui::DT_NOPREFIX;
+constexpr unsigned kClosing =
+    ui::DT_LEFT | ui::DT_VCENTER | ui::DT_BOTTOM | ui::DT_SINGLELINE | ui::DT_NOPREFIX;
 constexpr unsigned kFootLeft = ui::DT_LEFT | ui::DT_BOTTOM | ui::DT_SINGLELINE | ui::DT_NOPREFIX;
 constexpr unsigned kFootRight = ui::DT_RIGHT | ui::DT_BOTTOM | ui::DT_SINGLELINE | ui::DT_NOPREFIX;
 
@@ -120,8 +121,10 @@ void DrawSheet(QPainter& p, int dpiX, int dpiY, const VotePrintRecord& rec, int 
     } else if (rec.nListKind == 2) {
         for (int c = 1; c <= 5; ++c) {
             const int y = 166 + 14 * (c - 1);
-            ui::DrawText(p, Cell(rec, row, 2 * c, kVotePrintCandidateLimit), s.Rect(50, y, 190, y + 7), kLeft);
-            ui::DrawText(p, Cell(rec, row, 2 * c + 1, kVotePrintVotesLimit), s.Rect(102, y, 190, y + 7), kLeft);
+            ui::DrawText(p, Cell(rec, row, 2 * c, kVotePrintCandidateLimit), s.Rect(50, y, 190, y + 7),
+                         kLeft);
+            ui::DrawText(p, Cell(rec, row, 2 * c + 1, kVotePrintVotesLimit), s.Rect(102, y, 190, y + 7),
+                         kLeft);
         }
         ui::DrawText(p, Cell(rec, row, 12, kVotePrintTimeLimit), s.Rect(70, 40, 190, 47), kCentred);
     }
@@ -185,8 +188,8 @@ VotePrintRecord MakeVotePrintRecord(int nResultKind, CListCtrlCl* list, const QS
     return rec;
 }
 
-void PrintVoteResult(int nResultKind, CListCtrlCl* list, const QString& meetingName, const QStringList& labels,
-                     QWidget* owner) {
+void PrintVoteResult(int nResultKind, CListCtrlCl* list, const QString& meetingName,
+                     const QStringList& labels, QWidget* owner) {
     if (nResultKind >= 1 && nResultKind <= 4 && (!list || list->GetItemCount() == 0))
         return;
     CPrintPreviewDlg preview;

@@ -21,8 +21,8 @@ class QWidget;
 // The print button: a preview of the list's rows. A kind of 1 to 4 whose list is
 // missing or has no rows shows nothing; kind 0 gives an empty preview that closes at
 // once. Labels beyond the given ones are empty.
-void PrintVoteResult(int nResultKind, CListCtrlCl* list, const QString& meetingName, const QStringList& labels,
-                     QWidget* owner);
+void PrintVoteResult(int nResultKind, CListCtrlCl* list, const QString& meetingName,
+                     const QStringList& labels, QWidget* owner);
 
 // The record PrintVoteResult hands to the preview (the title and labels cut to their
 // lengths); its page count is 0 when nothing is to be shown.

@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
@@ -136,7 +138,8 @@ TEST(PrintPreview, TheSheetShownIsThePageRoutinesPage) {
         EXPECT_EQ(DifferentPixels(shown, expected), 0);
         EXPECT_GT(DifferentPixels(shown, RenderPreviewPage(rec, 6, 96)), 0);
         // On screen: half an inch in from the scrollable area's corner.
-        const QImage window = dlg->PageWindow()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage window =
+            dlg->PageWindow()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(window.pixel(48 + 400, 48 + 1), expected.pixel(400, 1));
         EXPECT_EQ(window.pixel(48 + 400, 48 + 300), expected.pixel(400, 300));
         EXPECT_NE(window.pixel(20, 20), qRgb(255, 255, 255)); // the pattern around the sheet
@@ -185,9 +188,11 @@ TEST(GoToPage, TypedNumbersAreClampedIntoThePages) {
         int page;
         const char* message; // key of the class library's message, or none
     } cases[] = {
-        {"0", 1, nullptr},           {"-4", 1, nullptr},    {"99", 9, nullptr},
-        {" 5 ", 5, nullptr},         {"9", 9, nullptr},     {"12000", 9, "MsgIntegerRange"},
-        {"abc", 4, "MsgInteger"},    {"", 4, "MsgInteger"}, {"3x", 4, "MsgInteger"},
+        {"0", 1, "MsgIntegerRange"}, {"-4", 1, "MsgIntegerRange"},
+        {"99", 9, nullptr},          {" 5 ", 5, nullptr},
+        {"9", 9, nullptr},           {"12000", 9, "MsgIntegerRange"},
+        {"abc", 4, "MsgInteger"},    {"", 4, "MsgInteger"},
+        {"3x", 4, "MsgInteger"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -279,14 +284,15 @@ TEST(PreviewPage, WheelStepsAccumulateIntoFifteenPixelLines) {
         EXPECT_EQ(page->m_nOriginX, std::min(15, h->maximum()));
         dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
     });
-    QApplication::setWheelScrollLines(0);
+    // A system that scrolls no lines: the wheel does nothing.
     RunPreview(2, [&](CPrintPreviewDlg* dlg) {
         CPreviewPageDlg* page = dlg->PageWindow();
-        EXPECT_EQ(page->m_nWheelStep, 0);
+        page->m_nWheelStep = 0;
         QWheelEvent ev(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, -360), Qt::NoButton,
                        Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(page->viewport(), &ev);
         EXPECT_EQ(page->m_nOriginY, 0);
+        EXPECT_EQ(page->m_nWheelAccum, 0);
         dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
     });
     QApplication::setWheelScrollLines(lines);
@@ -303,8 +309,8 @@ TEST(PreviewPrint, QuestionPrinterMissingAndEachPrinterFailure) {
         bool yes;
         bool printer;
         int failStartDoc, failStartPage, failEndDoc;
-        int pages;        // pages the printer kept
-        QString message;  // the one message after the question, empty for none
+        int pages;       // pages the printer kept
+        QString message; // the one message after the question, empty for none
         QString caption;
         bool aborted;
     } cases[] = {

@@ -25,7 +25,7 @@ std::unique_ptr<CListCtrlCl> MakeList(int kind, const std::vector<QStringList>& 
 
 QStringList VoteRow(int n, const QString& name, int expected, int present, int yes, int no, int abstain,
                     int notVoted, const QString& time) {
-    return {QString::number(n),       name,
+    return {QString::number(n),        name,
             QString::number(expected), QString::number(present),
             QString::number(yes),      QString::number(no),
             QString::number(abstain),  QString::number(notVoted),
@@ -77,7 +77,8 @@ public:
     }
     void AbortDoc() override {
         m_log->aborted = true;
-        m_painter.end();
+        if (m_painter.isActive())
+            m_painter.end();
     }
 
 private:
@@ -155,7 +156,8 @@ int DifferentPixels(const QImage& a, const QImage& b) {
 }
 
 bool HavePoppler() {
-    return QFile::exists(QStringLiteral("/usr/bin/pdftotext")) && QFile::exists(QStringLiteral("/usr/bin/pdfinfo"));
+    return QFile::exists(QStringLiteral("/usr/bin/pdftotext")) &&
+           QFile::exists(QStringLiteral("/usr/bin/pdfinfo"));
 }
 
 int PdfPageCount(const QString& pdf) {
@@ -172,10 +174,13 @@ QString PdfPageText(const QString& pdf, int page) {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/pdftotext"),
             {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-             QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+             QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+             QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
+    // CJK fonts map some ideographs to their radicals' code points (一 as ⼀): compare
+    // the compatibility-normalised text.
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 } // namespace printtest

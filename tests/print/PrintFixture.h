@@ -30,9 +30,9 @@ struct PrinterLog {
     std::vector<QImage> pages;
     bool aborted = false;
     bool ended = false;
-    int failStartDoc = 0;   // 1: StartDoc fails
-    int failStartPage = 0;  // the page whose StartPage fails (0: none)
-    int failEndDoc = 0;     // 1: EndDoc fails
+    int failStartDoc = 0;  // 1: StartDoc fails
+    int failStartPage = 0; // the page whose StartPage fails (0: none)
+    int failEndDoc = 0;    // 1: EndDoc fails
     int dpi = 254;
 };
 // Installs a printer factory that makes recording printers writing into the log (or no

@@ -59,8 +59,8 @@ VotePrintRecord OneTextRecord(const Place& place, CListCtrlCl* list) {
     QStringList labels;
     for (int i = 1; i <= 17; ++i)
         labels << (i == place.tag ? QStringLiteral("XHXH") : QString());
-    return MakeVotePrintRecord(place.kind, list, place.column == -1 ? QStringLiteral("XHXH") : QString(), labels,
-                               nullptr);
+    return MakeVotePrintRecord(place.kind, list, place.column == -1 ? QStringLiteral("XHXH") : QString(),
+                               labels, nullptr);
 }
 
 } // namespace
@@ -83,8 +83,12 @@ TEST(VoteSheet, EachDecisiveTextStandsWhereTheSheetPutsIt) {
             EXPECT_GE(box.left(), place.x);
             EXPECT_LE(box.left(), place.x + kTolerance);
             break;
-        case Anchor::Centre: EXPECT_NEAR((box.left() + box.right()) / 2, place.x, kTolerance); break;
-        case Anchor::Right: EXPECT_NEAR(box.right(), place.x, kTolerance); break;
+        case Anchor::Centre:
+            EXPECT_NEAR((box.left() + box.right()) / 2, place.x, kTolerance);
+            break;
+        case Anchor::Right:
+            EXPECT_NEAR(box.right(), place.x, kTolerance);
+            break;
         }
         EXPECT_NEAR((box.top() + box.bottom()) / 2, place.yCentre, kTolerance);
     }
@@ -160,7 +164,8 @@ TEST(VoteSheet, AnEmptyOrMissingListGivesNoRecordAndKindZeroNoPages) {
     EXPECT_EQ(MakeVotePrintRecord(1, empty.get(), QStringLiteral("m"), QStringList(), nullptr).nPageCount, 0);
     EXPECT_EQ(MakeVotePrintRecord(2, nullptr, QStringLiteral("m"), QStringList(), nullptr).nPageCount, 0);
     auto rows = MakeList(1, {QStringList(10)});
-    const VotePrintRecord none = MakeVotePrintRecord(0, rows.get(), QStringLiteral("m"), QStringList(), nullptr);
+    const VotePrintRecord none =
+        MakeVotePrintRecord(0, rows.get(), QStringLiteral("m"), QStringList(), nullptr);
     EXPECT_EQ(none.nPageCount, 0);
     EXPECT_EQ(none.nListKind, 0);
     EXPECT_TRUE(none.pList.isNull());
@@ -191,6 +196,8 @@ TEST(VoteSheet, PrinterGetsThePreviewSheetsPageForPage) {
         rec.nCurrentPage = 2;
         rec.nPrintFlag = 1;
 
+        // The glyphs' first drawing in a process may differ by a shade from later ones.
+        RenderPreviewPage(rec, 1);
         auto log = std::make_shared<PrinterLog>();
         RecordingPrinter printer(log);
         std::unique_ptr<print::DeviceContext> dc = print::CreateDefaultPrinterContext();
@@ -200,8 +207,10 @@ TEST(VoteSheet, PrinterGetsThePreviewSheetsPageForPage) {
         EXPECT_EQ(log->documentName, QStringLiteral("第一次会议"));
         EXPECT_TRUE(log->ended);
         ASSERT_EQ(log->pages.size(), 3u);
-        for (int p = 1; p <= 3; ++p)
-            EXPECT_EQ(DifferentPixels(log->pages[p - 1], RenderPreviewPage(rec, p)), 0) << "page " << p;
+        for (int p = 1; p <= 3; ++p) {
+            const QImage shown = RenderPreviewPage(rec, p);
+            EXPECT_EQ(DifferentPixels(log->pages[p - 1], shown), 0) << "page " << p;
+        }
         EXPECT_GT(DifferentPixels(log->pages[0], log->pages[1]), 0);
     }
 }

@@ -81,7 +81,8 @@ void Cell(QPainter& p, int index) {
         p.fillRect(QRectF(12, 7, 1.5, 1.5), QColor(0x30, 0xB0, 0x40));
         break;
     }
-    default: break;
+    default:
+        break;
     }
     p.restore();
 }
