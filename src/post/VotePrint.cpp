@@ -169,7 +169,7 @@ QString VotePrintPageLine(const VotePrintRecord& record, int page) {
     return record.szTag[1] + QString::number(page);
 }
 
-VotePrintRecord MakeVotePrintRecord(int nResultKind, CListCtrlCl* list, const QString& meetingName,
+VotePrintRecord MakeVotePrintRecord(int nResultKind, const CListCtrlCl* list, const QString& meetingName,
                                     const QStringList& labels, QWidget* owner) {
     VotePrintRecord rec;
     if (nResultKind >= 1 && nResultKind <= 4) {
@@ -188,7 +188,7 @@ VotePrintRecord MakeVotePrintRecord(int nResultKind, CListCtrlCl* list, const QS
     return rec;
 }
 
-void PrintVoteResult(int nResultKind, CListCtrlCl* list, const QString& meetingName,
+void PrintVoteSheets(int nResultKind, const CListCtrlCl* list, const QString& meetingName,
                      const QStringList& labels, QWidget* owner) {
     if (nResultKind >= 1 && nResultKind <= 4 && (!list || list->GetItemCount() == 0))
         return;
@@ -196,6 +196,10 @@ void PrintVoteResult(int nResultKind, CListCtrlCl* list, const QString& meetingN
     preview.SetPageCallback(DrawVoteResultPages,
                             MakeVotePrintRecord(nResultKind, list, meetingName, labels, owner));
     preview.DoModal();
+}
+
+void PrintVoteResult(const VoteQueryPrintJob& job) {
+    PrintVoteSheets(job.nResultKind, job.list, job.title, job.labels, job.owner);
 }
 
 void DrawVoteResultPages(print::DeviceContext& dc, VotePrintRecord record) {

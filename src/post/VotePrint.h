@@ -2,7 +2,7 @@
 // The printing of vote results: one A4 sheet per row of the vote-result query page's
 // list, shown in the print preview and printed from there on the default printer.
 //
-// The query page's print button calls PrintVoteResult with its result kind, the list of
+// The query page's print button calls PrintVoteResult (PrintVoteSheets) with its result kind, the list of
 // that kind, the meeting name, the seventeen labels szTag1 ... szTag17 of [FrmVoteput]
 // and itself as owner; the preview runs modally until the operator closes it.
 //
@@ -14,19 +14,23 @@
 #include <QStringList>
 
 #include "post/VotePrintRecord.h"
+#include "post/VoteQueryDlg.h"
 
 class CListCtrlCl;
 class QWidget;
 
+// The print button of the vote-result query page (its m_fnPrintVoteResult).
+void PrintVoteResult(const VoteQueryPrintJob& job);
+
 // The print button: a preview of the list's rows. A kind of 1 to 4 whose list is
 // missing or has no rows shows nothing; kind 0 gives an empty preview that closes at
 // once. Labels beyond the given ones are empty.
-void PrintVoteResult(int nResultKind, CListCtrlCl* list, const QString& meetingName,
+void PrintVoteSheets(int nResultKind, const CListCtrlCl* list, const QString& meetingName,
                      const QStringList& labels, QWidget* owner);
 
 // The record PrintVoteResult hands to the preview (the title and labels cut to their
 // lengths); its page count is 0 when nothing is to be shown.
-VotePrintRecord MakeVotePrintRecord(int nResultKind, CListCtrlCl* list, const QString& meetingName,
+VotePrintRecord MakeVotePrintRecord(int nResultKind, const CListCtrlCl* list, const QString& meetingName,
                                     const QStringList& labels, QWidget* owner);
 
 // The page routine of the result sheets (a PrintPageProc).

@@ -61,7 +61,7 @@ void PrintFromPage(CListCtrlCl* list, const QString& meeting, int fromPage) {
         dlg->OnCommand(CPrintPreviewDlg::ID_PRINT);
         dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
     });
-    PrintVoteResult(1, list, meeting, LanguageLabels(), nullptr);
+    PrintVoteSheets(1, list, meeting, LanguageLabels(), nullptr);
     EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -113,7 +113,7 @@ TEST(PdfPrint, AnUnwritablePdfIsReportedAndTheOldFileKept) {
         dlg->OnCommand(CPrintPreviewDlg::ID_PRINT);
         dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
     });
-    PrintVoteResult(1, list.get(), QStringLiteral("m"), LanguageLabels(), nullptr);
+    PrintVoteSheets(1, list.get(), QStringLiteral("m"), LanguageLabels(), nullptr);
     ASSERT_EQ(boxes.Count(), 2);
     EXPECT_EQ(boxes.Boxes()[1].text, LanguageLabels()[14]);
     EXPECT_FALSE(QFile::exists(pdf));

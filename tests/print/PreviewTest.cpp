@@ -16,6 +16,7 @@
 #include "post/GoToPageDlg.h"
 #include "post/PreviewPageDlg.h"
 #include "post/PrintPreviewDlg.h"
+#include "post/VoteQueryDlg.h"
 #include "print/PrintFixture.h"
 #include "support/TestSupport.h"
 
@@ -37,7 +38,7 @@ void RunPreview(int rows, const std::function<void(CPrintPreviewDlg*)>& fn) {
     auto list = MakeList(1, VoteRows(rows));
     QWidget owner;
     OnModal<CPrintPreviewDlg>(fn);
-    PrintVoteResult(1, list.get(), QStringLiteral("第一次会议"), LanguageLabels(), &owner);
+    PrintVoteSheets(1, list.get(), QStringLiteral("第一次会议"), LanguageLabels(), &owner);
 }
 
 struct Buttons {
@@ -145,7 +146,7 @@ TEST(PrintPreview, TheSheetShownIsThePageRoutinesPage) {
         EXPECT_NE(window.pixel(20, 20), qRgb(255, 255, 255)); // the pattern around the sheet
         dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
     });
-    PrintVoteResult(1, list.get(), QStringLiteral("第一次会议"), LanguageLabels(), nullptr);
+    PrintVoteSheets(1, list.get(), QStringLiteral("第一次会议"), LanguageLabels(), nullptr);
 }
 
 TEST(PrintPreview, SinglePageDisablesEveryMoveAndGoToOffersOnlyPageOne) {
@@ -171,9 +172,9 @@ TEST(PrintPreview, KindZeroOrAnEmptyListShowsNothing) {
     testsupport::ProgramDir dir;
     dir.UseLanguage();
     auto empty = MakeList(1, {});
-    PrintVoteResult(1, empty.get(), QStringLiteral("m"), LanguageLabels(), nullptr);
+    PrintVoteSheets(1, empty.get(), QStringLiteral("m"), LanguageLabels(), nullptr);
     auto rows = MakeList(1, VoteRows(2));
-    PrintVoteResult(0, rows.get(), QStringLiteral("m"), LanguageLabels(), nullptr);
+    PrintVoteSheets(0, rows.get(), QStringLiteral("m"), LanguageLabels(), nullptr);
     CPrintPreviewDlg dlg;
     dlg.SetPageCallback(DrawVoteResultPages, VotePrintRecord{});
     EXPECT_EQ(dlg.DoModal(), 0);
@@ -381,7 +382,32 @@ TEST(PreviewPrint, EachJobIsNamedAfterItsMeeting) {
             dlg->OnCommand(CPrintPreviewDlg::ID_PRINT);
             dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
         });
-        PrintVoteResult(1, list.get(), name, LanguageLabels(), nullptr);
+        PrintVoteSheets(1, list.get(), name, LanguageLabels(), nullptr);
         EXPECT_EQ(log->documentName, name);
     }
+}
+
+// The query page's print button with printing plugged in: the preview of its list's rows.
+TEST(PrintPreview, TheQueryPagesPrintButtonOpensThePreviewOfItsList) {
+    testsupport::ProgramDir dir;
+    dir.UseLanguage();
+    QWidget host;
+    CVoteQueryDlg page;
+    page.m_fnPrintVoteResult = PrintVoteResult;
+    page.Create(&host);
+    page.m_strMeetingName = QStringLiteral("第一次会议");
+    page.ShowForMeeting();
+    page.m_nResultKind = CVoteQueryDlg::KindVote;
+    for (const QStringList& cells : VoteRows(3)) {
+        const int row = page.m_listVotes.InsertItem(page.m_listVotes.GetItemCount(), cells[0]);
+        for (int c = 1; c < cells.size(); ++c)
+            page.m_listVotes.SetItemText(row, c, cells[c]);
+    }
+    int lastPage = 0;
+    OnModal<CPrintPreviewDlg>([&](CPrintPreviewDlg* dlg) {
+        lastPage = dlg->LastPage();
+        dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
+    });
+    page.OnPrint();
+    EXPECT_EQ(lastPage, 3);
 }
