@@ -7,8 +7,8 @@
 
 #include "ExportReader.h"
 #include "PostFixture.h"
-#include "post/VoteQueryDlg.h"
 #include "core/ExcelList.h"
+#include "post/VoteQueryDlg.h"
 
 using namespace posttest;
 
