@@ -211,6 +211,19 @@ void CSignInDlg::OnInitDialog() {
     m_btnUnitOk.SetText(m_strDueOk);
     m_btnLegalOk.SetText(m_strLegalOk);
     m_pTimedCheck->setText(m_strViewLeg);
+    // The name-list buttons; the page and arrow buttons are told apart by their names.
+    m_btnPresentList.SetText(ReadUiText("FrmManChe", "IDC_PRESENT_LIST"));
+    m_btnAbsentList.SetText(ReadUiText("FrmManChe", "IDC_ABSENT_LIST"));
+    const QString up = ReadUiText("FrmManChe", "IDC_LIST_UP");
+    const QString down = ReadUiText("FrmManChe", "IDC_LIST_DOWN");
+    for (CGradientButton* b : {&m_btnPresentUp, &m_btnAbsentUp})
+        b->SetText(up);
+    for (CGradientButton* b : {&m_btnPresentDown, &m_btnAbsentDown})
+        b->SetText(down);
+    m_btnPresentUp.setAccessibleName(m_btnPresentList.text() + QStringLiteral(" ") + up);
+    m_btnPresentDown.setAccessibleName(m_btnPresentList.text() + QStringLiteral(" ") + down);
+    m_btnAbsentUp.setAccessibleName(m_btnAbsentList.text() + QStringLiteral(" ") + up);
+    m_btnAbsentDown.setAccessibleName(m_btnAbsentList.text() + QStringLiteral(" ") + down);
     const std::pair<int, const QString*> statics[] = {
         {IDC_DUE_LABEL, &m_strYDao}, {IDC_ABSENT_LABEL, &m_strWDao}, {IDC_SIGNED_LABEL, &m_strYJDao},
         {IDC_DUE_UNIT, &m_strYDaoR}, {IDC_ABSENT_UNIT, &m_strWDaoR}, {IDC_SIGNED_UNIT, &m_strYJDaoR}};

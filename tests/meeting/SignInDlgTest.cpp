@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <gtest/gtest.h>
 
 #include "link/LinkProtocol.h"
@@ -498,17 +499,22 @@ TEST_F(SignInPage, AFailedStoreWritesNothing) {
     EXPECT_EQ(page->m_pSigned->text(), QStringLiteral("7"));
 }
 
-TEST_F(SignInPage, EveryButtonIsNamedByItsCaption) {
+TEST_F(SignInPage, EveryButtonIsNamedByItsCaptionAndNoTwoShareAName) {
     for (const char* ini : {"/System/Menu/menu.ini", "/System/Menu/menu_e.ini", "/System/Menu/menu_p.ini"}) {
         dir.UseLanguage(QString::fromLatin1(ini));
         auto page = MakePage(20);
         const QList<QAbstractButton*> buttons =
             page->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
         EXPECT_EQ(buttons.size(), 12) << ini; // eleven buttons and the check
+        QStringList names;
         for (QAbstractButton* b : buttons) {
             EXPECT_FALSE(b->text().isEmpty()) << ini << " " << b->objectName().toStdString();
-            EXPECT_EQ(AccessibleName(b), b->text()) << ini << " " << b->objectName().toStdString();
+            EXPECT_TRUE(AccessibleName(b).contains(b->text())) << ini << " " << b->objectName().toStdString();
+            names << AccessibleName(b);
         }
+        // The two confirm buttons share their caption; the list arrows are told apart.
+        names.removeAll(page->m_btnUnitOk.text());
+        EXPECT_EQ(names.size(), QSet<QString>(names.begin(), names.end()).size()) << ini;
         if (QString::fromLatin1(ini).endsWith(QLatin1String("_e.ini"))) {
             EXPECT_EQ(page->m_btnStart.text(), QStringLiteral("Start sign-in"));
         }
