@@ -1,0 +1,349 @@
+// shots DIST PRISTINE OUT: takes the manual's pictures of the program's dialogs.
+//
+// Copies the program directory DIST (the program itself, meetings and meeting files
+// left out; the delivered databases taken from PRISTINE) into a temporary folder, so
+// the program directory is never changed, writes a sample meeting into the copy and
+// grabs each dialog of the table kShots to OUT/<name>.png. A dialog whose class is not
+// built yet is listed as missing. OUT/manifest.txt names the build (the SHA-256 of this
+// executable, which holds every module's code) and each picture with its size and
+// SHA-256, or "missing <name>"; the manual generator embeds the pictures it lists.
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QPixmap>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+#include "SampleMeeting.h"
+#include "app/ConnectDlg.h"
+#include "app/LineCheckDlg.h"
+#include "app/LinkErrorDlg.h"
+#include "app/LoginDlg.h"
+#include "app/MainDlg.h"
+#include "core/Built.h"
+#include "core/ConfApp.h"
+#include "meeting/DiscussDlg.h"
+#include "meeting/DocReaderDlg.h"
+#include "meeting/HoldMeetingDlg.h"
+#include "meeting/InsertShowDlg.h"
+#include "meeting/KeyMonitorDlg.h"
+#include "meeting/MeetingSelectDlg.h"
+#include "meeting/SignInDlg.h"
+#include "meeting/TimedProgressDlg.h"
+#include "meeting/VoteDlg.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/OpenDocument.h"
+#include "post/PostMeetingDlg.h"
+#include "prep/CandidateDlg.h"
+#include "prep/DelegateDlg.h"
+#include "prep/PreMeetingDlg.h"
+#include "screen/ResultDlg.h"
+#include "screen/ScreenDlg.h"
+#include "settings/SeatCanvasDlg.h"
+#include "settings/SystemSetDlg.h"
+#include "settings/VideoSetDlg.h"
+
+namespace {
+
+// The widget to grab (the owner keeps it alive until the picture is taken).
+using Owner = std::shared_ptr<void>;
+struct Made {
+    QWidget* widget = nullptr;
+    Owner owner;
+};
+template <class T> Made Keep(std::shared_ptr<T> p, QWidget* grab = nullptr) {
+    return {grab ? grab : p.get(), p};
+}
+
+// The frame opened on the sample meeting (selection answered, progress window skipped).
+std::shared_ptr<CHoldMeetingDlg> OpenHoldMeeting() {
+    auto dlg = std::make_shared<CHoldMeetingDlg>();
+    dlg->m_runModal = [](QDialog& d) {
+        if (auto* select = qobject_cast<CMeetingSelectDlg*>(&d)) {
+            select->m_strMeetingName = shots::kMeetingName;
+            select->m_strMeetingDate = shots::kMeetingDate;
+            return int(ui::IDOK);
+        }
+        return int(ui::IDOK);
+    };
+    if (!dlg->OnInitDialog())
+        return nullptr;
+    dlg->show();
+    return dlg;
+}
+
+CVoteDlg* VotePage() {
+    return qobject_cast<CVoteDlg*>(theApp.m_hVotePage.data());
+}
+
+struct Shot {
+    const char* name;   // picture file name without .png; the manual names it
+    bool built;         // the dialog's class is in this build
+    std::function<Made()> make;
+};
+
+// One line per picture; the manual places each by its name.
+const Shot kShots[] = {
+    {"login", IsBuilt<CLoginDlg>(), [] { return Keep(std::make_shared<CLoginDlg>()); }},
+    {"connect", IsBuilt<CConnectDlg>(), [] { return Keep(std::make_shared<CConnectDlg>()); }},
+    {"linkerror", IsBuilt<CLinkErrorDlg>(), [] { return Keep(std::make_shared<CLinkErrorDlg>()); }},
+    {"main", IsBuilt<CMainDlg>(),
+     [] {
+         auto dlg = std::make_shared<CMainDlg>();
+         dlg->SetUpWindow();
+         return Keep(dlg);
+     }},
+    {"linecheck", IsBuilt<CLineCheckDlg>(),
+     [] {
+         for (int unit = 1; unit <= shots::kUnitCount; ++unit)
+             theApp.m_units[unit - 1].online = unit % 7 == 0 ? 0 : 1;
+         auto dlg = std::make_shared<CLineCheckDlg>(nullptr, [](int) {});
+         return Keep(dlg);
+     }},
+    {"premeeting", IsBuilt<CPreMeetingDlg>(), [] { return Keep(std::make_shared<CPreMeetingDlg>()); }},
+    {"delegates", IsBuilt<CDelegateDlg>(),
+     [] {
+         auto frame = std::make_shared<QWidget>();
+         frame->setFixedSize(1024, 741);
+         auto* page = new CDelegateDlg(frame.get());
+         page->move(205, 40);
+         page->resize(810, 655);
+         page->m_strMeetingName = shots::kMeetingName;
+         page->LoadForMeeting();
+         page->show();
+         return Keep(frame, page);
+     }},
+    {"candidates", IsBuilt<CCandidateDlg>(),
+     [] {
+         auto dlg = std::make_shared<CCandidateDlg>();
+         dlg->m_strCandidate = QStringLiteral("张伟:刘芳:赵明:");
+         return Keep(dlg);
+     }},
+    {"meetingselect", IsBuilt<CMeetingSelectDlg>(),
+     [] { return Keep(std::make_shared<CMeetingSelectDlg>(nullptr)); }},
+    {"signin", IsBuilt<CSignInDlg>(),
+     [] {
+         auto dlg = OpenHoldMeeting();
+         if (dlg)
+             dlg->OnSignIn();
+         return Keep(dlg);
+     }},
+    {"vote", IsBuilt<CVoteDlg>(),
+     [] {
+         auto dlg = OpenHoldMeeting();
+         if (dlg) {
+             theApp.m_bSignInDone = 1;
+             dlg->OnVote();
+             if (CVoteDlg* page = VotePage()) {
+                 page->m_listMotions.SelectItem(0);
+                 page->OnMotionClick();
+             }
+         }
+         return Keep(dlg);
+     }},
+    {"result", IsBuilt<CResultDlg>(),
+     [] {
+         auto dlg = std::make_shared<CResultDlg>();
+         dlg->m_strMotionName = QStringLiteral("关于政府工作报告的决议");
+         dlg->m_nVoteType = 0;
+         dlg->m_strResult = QStringLiteral("2:16:14:11:2:1:0:68.75%:12.50%:6.25%:本议案获得通过:");
+         dlg->m_nPercentLayout = 1;
+         dlg->m_strScreenWidth = QStringLiteral("1024");
+         dlg->m_strScreenHeight = QStringLiteral("768");
+         return Keep(dlg);
+     }},
+    {"keymonitor", IsBuilt<CKeyMonitorDlg>(),
+     [] {
+         for (int unit = 1; unit <= shots::kUnitCount; ++unit)
+             theApp.m_units[unit - 1].keys = unit % 5 == 0 ? 0 : (1u << (unit % 3));
+         auto dlg = std::make_shared<CKeyMonitorDlg>();
+         dlg->m_strMeetingName = shots::kMeetingName;
+         dlg->m_nVoteType = 0;
+         return Keep(dlg);
+     }},
+    {"discuss", IsBuilt<CDiscussDlg>(),
+     [] {
+         auto dlg = OpenHoldMeeting();
+         if (dlg)
+             dlg->OnDiscuss();
+         return Keep(dlg);
+     }},
+    {"docreader", IsBuilt<CDocReaderDlg>(),
+     [] {
+         auto dlg = OpenHoldMeeting();
+         if (dlg)
+             dlg->OnDocReader();
+         return Keep(dlg);
+     }},
+    {"insertshow", IsBuilt<CInsertShowDlg>(), [] { return Keep(std::make_shared<CInsertShowDlg>()); }},
+    {"postmeeting", IsBuilt<CPostMeetingDlg>(),
+     [] {
+         auto dlg = std::make_shared<CPostMeetingDlg>();
+         const int i = dlg->m_comboMeeting->findText(shots::kMeetingName);
+         if (i >= 0) {
+             dlg->m_comboMeeting->setCurrentIndex(i);
+             dlg->OnSelectMeeting(i);
+         }
+         return Keep(dlg);
+     }},
+    {"signquery", IsBuilt<CPostMeetingDlg>(),
+     [] {
+         auto dlg = std::make_shared<CPostMeetingDlg>();
+         const int i = dlg->m_comboMeeting->findText(shots::kMeetingName);
+         if (i >= 0) {
+             dlg->m_comboMeeting->setCurrentIndex(i);
+             dlg->OnSelectMeeting(i);
+         }
+         dlg->OnSignQuery();
+         return Keep(dlg);
+     }},
+    {"votequery", IsBuilt<CPostMeetingDlg>(),
+     [] {
+         auto dlg = std::make_shared<CPostMeetingDlg>();
+         const int i = dlg->m_comboMeeting->findText(shots::kMeetingName);
+         if (i >= 0) {
+             dlg->m_comboMeeting->setCurrentIndex(i);
+             dlg->OnSelectMeeting(i);
+         }
+         dlg->OnVoteQuery();
+         return Keep(dlg);
+     }},
+    // The print preview and the camera pad are not in this build yet.
+    {"printpreview", false, nullptr},
+    {"camerapad", false, nullptr},
+    {"settings", IsBuilt<CSystemSetDlg>(), [] { return Keep(std::make_shared<CSystemSetDlg>()); }},
+    {"videoset", IsBuilt<CVideoSetDlg>() && IsBuilt<CSystemSetDlg>(),
+     [] {
+         auto dlg = std::make_shared<CSystemSetDlg>();
+         dlg->OnVideoPage();
+         return Keep(dlg);
+     }},
+    {"seatlayout", IsBuilt<CSeatCanvasDlg>() && IsBuilt<CSystemSetDlg>(),
+     [] {
+         auto dlg = std::make_shared<CSystemSetDlg>();
+         dlg->OnSeatPage();
+         return Keep(dlg);
+     }},
+};
+
+void CopyProgramDir(const QString& from, const QString& pristine, const QString& to) {
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString src = it.next();
+        const QString rel = QDir(from).relativeFilePath(src);
+        if (QFileInfo(src).isDir())
+            QDir().mkpath(to + QLatin1Char('/') + rel);
+        else if (rel != QLatin1String("system") && !rel.startsWith(QLatin1String("Data/")) &&
+                 !rel.startsWith(QLatin1String("MeeFile/")) && !rel.endsWith(QLatin1String(".pdf")))
+            QFile::copy(src, to + QLatin1Char('/') + rel);
+    }
+    QDir().mkpath(to + QStringLiteral("/Data"));
+    QDir().mkpath(to + QStringLiteral("/MeeFile/Meebanner"));
+    QDirIterator db(pristine, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+    while (db.hasNext()) {
+        const QString src = db.next();
+        const QString dst = to + QLatin1Char('/') + QDir(pristine).relativeFilePath(src);
+        QFile::remove(dst);
+        QFile::copy(src, dst);
+        QFile(dst).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+}
+
+QByteArray Sha256OfFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result().toHex();
+}
+
+// Lets posted work (timers of zero, layouts, first paints) run.
+void Settle() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication::setAttribute(Qt::AA_Use96Dpi);
+    QApplication app(argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: shots DIST PRISTINE OUT\n");
+        return 2;
+    }
+    const QString dist = QString::fromLocal8Bit(argv[1]);
+    const QString pristine = QString::fromLocal8Bit(argv[2]);
+    const QString out = QString::fromLocal8Bit(argv[3]);
+
+    // No message box waits for an answer: each is reported and answered No or OK.
+    ui::SetMessageBoxHandler([](const ui::MessageBoxRequest& r) {
+        std::fprintf(stderr, "shots: message box: %s\n", r.text.toUtf8().constData());
+        const unsigned buttons = r.flags & 0x0F;
+        return buttons == ui::MB_OK ? int(ui::IDOK) : buttons == ui::MB_YESNO ? int(ui::IDNO) : int(ui::IDCANCEL);
+    });
+    ui::SetOpenDocumentHandler([](const QString&) { return true; });
+
+    QTemporaryDir temp;
+    if (!temp.isValid()) {
+        std::fprintf(stderr, "shots: no temporary folder\n");
+        return 1;
+    }
+    CopyProgramDir(dist, pristine, temp.path());
+    theApp.ResetState();
+    theApp.m_strAppDir = temp.path();
+    theApp.m_strIniFile = QStringLiteral("/System/Menu/menu.ini");
+    theApp.m_strSystemType = QStringLiteral("0");
+    theApp.SetUnitCounts(shots::kUnitCount, 1);
+    if (!shots::WriteSampleMeeting())
+        return 1;
+    CScreenDlg::CreateScreenWindow();
+
+    QDir().mkpath(out);
+    QByteArray manifest = "build " + Sha256OfFile(QCoreApplication::applicationFilePath()) + "\n";
+    int failed = 0;
+    for (const Shot& shot : kShots) {
+        const QString file = out + QLatin1Char('/') + QString::fromLatin1(shot.name) + QStringLiteral(".png");
+        QFile::remove(file);
+        if (!shot.built) {
+            manifest += QByteArray("missing ") + shot.name + "\n";
+            continue;
+        }
+        Made made = shot.make();
+        if (!made.widget) {
+            std::fprintf(stderr, "shots: %s could not be opened\n", shot.name);
+            ++failed;
+            continue;
+        }
+        QWidget* top = made.widget->window();
+        top->show();
+        Settle();
+        const QPixmap picture = made.widget->grab();
+        if (picture.isNull() || !picture.save(file, "PNG")) {
+            std::fprintf(stderr, "shots: cannot write %s\n", file.toLocal8Bit().constData());
+            ++failed;
+            continue;
+        }
+        top->hide();
+        made = {};
+        Settle();
+        manifest += QByteArray("shot ") + shot.name + " " + QByteArray::number(picture.width()) + "x" +
+                    QByteArray::number(picture.height()) + " " + Sha256OfFile(file) + "\n";
+    }
+    if (theApp.m_pScreenWnd)
+        theApp.m_pScreenWnd->hide();
+
+    QSaveFile m(out + QStringLiteral("/manifest.txt"));
+    if (!m.open(QIODevice::WriteOnly) || m.write(manifest) != manifest.size() || !m.commit()) {
+        std::fprintf(stderr, "shots: cannot write the manifest\n");
+        return 1;
+    }
+    return failed ? 1 : 0;
+}
