@@ -93,13 +93,38 @@ QStringList PlacedInSource() {
 TEST(Manual, HasASectionPerModuleInTheOrderTheOperatorMeetsThem) {
     const QString text = ManualText();
     const char* const headings[] = {
-        "1.安装与启动",   "1.3程序目录",     "1.4串口和主机",     "2.登录与主窗口",   "2.1登录",
-        "2.2连接主机",    "2.3主窗口",       "3.线路检测",        "4.会前准备",       "4.1会议",
-        "4.2会议横幅与文本编辑器",           "4.3议题",           "4.4候选人",        "4.5代表信息",
-        "4.6代表的导入和导出",               "5.召开会议",        "5.1代表签到",      "5.2表决",
-        "5.3结果窗口",    "5.4按键监视",     "5.5大会讨论和座位图", "5.6摄像机",      "5.7文稿导读",
-        "5.8插入显示",    "6.会后处理",      "6.1签到查询",       "6.2表决结果查询",  "6.3导出和打印",
-        "7.系统设置",     "7.1基本设置",     "7.2视频设置",       "7.3会场设置（座位布局）",
+        "1.安装与启动",
+        "1.3程序目录",
+        "1.4串口和主机",
+        "2.登录与主窗口",
+        "2.1登录",
+        "2.2连接主机",
+        "2.3主窗口",
+        "3.线路检测",
+        "4.会前准备",
+        "4.1会议",
+        "4.2会议横幅与文本编辑器",
+        "4.3议题",
+        "4.4候选人",
+        "4.5代表信息",
+        "4.6代表的导入和导出",
+        "5.召开会议",
+        "5.1代表签到",
+        "5.2表决",
+        "5.3结果窗口",
+        "5.4按键监视",
+        "5.5大会讨论和座位图",
+        "5.6摄像机",
+        "5.7文稿导读",
+        "5.8插入显示",
+        "6.会后处理",
+        "6.1签到查询",
+        "6.2表决结果查询",
+        "6.3导出和打印",
+        "7.系统设置",
+        "7.1基本设置",
+        "7.2视频设置",
+        "7.3会场设置（座位布局）",
     };
     qsizetype from = 0;
     for (const char* h : headings) {
@@ -108,6 +133,10 @@ TEST(Manual, HasASectionPerModuleInTheOrderTheOperatorMeetsThem) {
         if (at >= 0)
             from = at;
     }
+    // The text reads back as the characters written (no Kangxi radical in place of an
+    // ideograph), so a search in the manual finds what the operator types.
+    static const QRegularExpression radical(QStringLiteral("[\\x{2F00}-\\x{2FDF}\\x{2E80}-\\x{2EFF}]"));
+    EXPECT_FALSE(text.contains(radical));
     // Every vote type of the program is explained.
     testsupport::ProgramDir pd;
     for (int i = 1; i <= 7; ++i) {
@@ -120,8 +149,8 @@ TEST(Manual, HasASectionPerModuleInTheOrderTheOperatorMeetsThem) {
 TEST(Manual, NamesEveryModuleButtonOfTheMainWindow) {
     testsupport::ProgramDir pd;
     const QString text = ManualText();
-    const char* const keys[] = {"IDC_STATIC_BTNLISTIST", "IDC_STATIC_BTNMEEFIT",   "IDC_STATIC_BTNMEESTART",
-                                "IDC_STATIC_BTNMEEMANAGE", "IDC_STATIC_BTNSYSET", "IDC_STATIC_BTNHELP",
+    const char* const keys[] = {"IDC_STATIC_BTNLISTIST",   "IDC_STATIC_BTNMEEFIT", "IDC_STATIC_BTNMEESTART",
+                                "IDC_STATIC_BTNMEEMANAGE", "IDC_STATIC_BTNSYSET",  "IDC_STATIC_BTNHELP",
                                 "IDC_STATIC_BTNEXITSYTEM"};
     for (const char* key : keys) {
         QString caption = ReadUiText(QStringLiteral("FrmMain"), QString::fromLatin1(key));
@@ -145,7 +174,8 @@ TEST(Manual, EveryPictureWasTakenFromThisBuild) {
         EXPECT_EQ(Sha256(file), shot.sha256) << shot.name.toStdString();
         const QImage image(file);
         ASSERT_FALSE(image.isNull()) << shot.name.toStdString();
-        EXPECT_EQ(QString::number(image.width()) + QLatin1Char('x') + QString::number(image.height()), shot.size);
+        EXPECT_EQ(QString::number(image.width()) + QLatin1Char('x') + QString::number(image.height()),
+                  shot.size);
         EXPECT_GT(image.width(), 100) << shot.name.toStdString();
         EXPECT_LE(QFileInfo(file).lastModified(), manualTime) << shot.name.toStdString();
         sizes << shot.size;
@@ -153,14 +183,15 @@ TEST(Manual, EveryPictureWasTakenFromThisBuild) {
 
     // The manual names the build and every picture it holds in its metadata...
     const QString meta = Poppler(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), ManualPath()});
-    EXPECT_TRUE(meta.contains(QStringLiteral("<manual:build>") + m.build + QStringLiteral("</manual:build>")));
+    EXPECT_TRUE(
+        meta.contains(QStringLiteral("<manual:build>") + m.build + QStringLiteral("</manual:build>")));
     for (const auto& shot : m.shots)
         EXPECT_TRUE(meta.contains(QStringLiteral("<rdf:li>") + shot.name + QLatin1Char(' ') + shot.sha256))
             << shot.name.toStdString();
 
     // ... and embeds exactly those pictures, each at its own pixel size.
-    const QStringList rows =
-        Poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), ManualPath()}).split(QLatin1Char('\n'));
+    const QStringList rows = Poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), ManualPath()})
+                                 .split(QLatin1Char('\n'));
     QStringList embedded;
     for (const QString& row : rows) {
         const QStringList cols = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -175,7 +206,8 @@ TEST(Manual, EveryPictureWasTakenFromThisBuild) {
     // picture taken is placed.
     const QStringList placed = PlacedInSource();
     for (const QString& name : placed) {
-        const bool taken = std::any_of(m.shots.begin(), m.shots.end(), [&](const auto& s) { return s.name == name; });
+        const bool taken =
+            std::any_of(m.shots.begin(), m.shots.end(), [&](const auto& s) { return s.name == name; });
         EXPECT_TRUE(taken || m.missing.contains(name)) << name.toStdString();
     }
     for (const auto& shot : m.shots)

@@ -7,6 +7,7 @@
 // SHA-256 of every embedded picture go into the document's XMP metadata, so a reader
 // can tell which build's pictures the manual holds.
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMap>
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
         const QString name = match.captured(1);
         if (!manifest.shots.contains(name)) {
             if (!manifest.missing.contains(name))
-                std::fprintf(stderr, "helpdoc: the manifest knows no picture %s\n", name.toUtf8().constData());
+                std::fprintf(stderr, "helpdoc: the manifest knows no picture %s\n",
+                             name.toUtf8().constData());
             continue;
         }
         const QImage image(shotsDir + QLatin1Char('/') + name + QStringLiteral(".png"));
@@ -136,7 +138,11 @@ int main(int argc, char** argv) {
     pdf.setTitle(QStringLiteral("电脑管理软件使用说明书"));
     pdf.setCreator(QStringLiteral("helpdoc build ") + manifest.build);
     pdf.setDocumentXmpMetadata(Xmp(manifest, embedded));
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
+    // Droid Sans Fallback (ghostscript's font package, which the PDF printer brings)
+    // first: the PDF text of Noto Sans CJK reads some characters back as Kangxi
+    // radicals (一 as ⼀), so the manual could not be searched for them.
+    QFont font;
+    font.setFamilies({QStringLiteral("Droid Sans Fallback"), QStringLiteral("Noto Sans CJK SC")});
     font.setPointSize(10);
     doc.setDefaultFont(font);
     doc.setHtml(typeset);

@@ -55,7 +55,7 @@ constexpr int kDelegateCount = int(sizeof(kDelegates) / sizeof(kDelegates[0]));
 
 struct Motion {
     const char* name;
-    int type; // index of Public VoteType1..7
+    int type;           // index of Public VoteType1..7
     const char* result; // empty: not voted yet
     const char* candidate;
     const char* time;

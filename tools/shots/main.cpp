@@ -82,8 +82,8 @@ CVoteDlg* VotePage() {
 }
 
 struct Shot {
-    const char* name;   // picture file name without .png; the manual names it
-    bool built;         // the dialog's class is in this build
+    const char* name; // picture file name without .png; the manual names it
+    bool built;       // the dialog's class is in this build
     std::function<Made()> make;
 };
 
@@ -128,9 +128,19 @@ const Shot kShots[] = {
      [] { return Keep(std::make_shared<CMeetingSelectDlg>(nullptr)); }},
     {"signin", IsBuilt<CSignInDlg>(),
      [] {
+         // The sixteen delegates sit at units 1 to 16; those of units 6 and 13 are absent.
+         for (int unit = 1; unit <= shots::kUnitCount; ++unit) {
+             theApp.m_units[unit - 1].online = 1;
+             theApp.m_units[unit - 1].signedIn = unit <= 16 && unit != 6 && unit != 13 ? 1 : 0;
+         }
          auto dlg = OpenHoldMeeting();
-         if (dlg)
+         if (dlg) {
              dlg->OnSignIn();
+             if (auto* page = qobject_cast<CSignInDlg*>(theApp.m_hSignInPage.data())) {
+                 page->FillStatusList();
+                 page->UpdateCounts(false, false);
+             }
+         }
          return Keep(dlg);
      }},
     {"vote", IsBuilt<CVoteDlg>(),
@@ -160,10 +170,12 @@ const Shot kShots[] = {
     {"keymonitor", IsBuilt<CKeyMonitorDlg>(),
      [] {
          for (int unit = 1; unit <= shots::kUnitCount; ++unit)
-             theApp.m_units[unit - 1].keys = unit % 5 == 0 ? 0 : (1u << (unit % 3));
+             theApp.m_units[unit - 1].keys = unit > 16 || unit % 5 == 0 ? 0 : (1u << (unit % 3));
          auto dlg = std::make_shared<CKeyMonitorDlg>();
          dlg->m_strMeetingName = shots::kMeetingName;
          dlg->m_nVoteType = 0;
+         dlg->show();
+         dlg->RefreshKeys();
          return Keep(dlg);
      }},
     {"discuss", IsBuilt<CDiscussDlg>(),
@@ -287,7 +299,9 @@ int main(int argc, char** argv) {
     ui::SetMessageBoxHandler([](const ui::MessageBoxRequest& r) {
         std::fprintf(stderr, "shots: message box: %s\n", r.text.toUtf8().constData());
         const unsigned buttons = r.flags & 0x0F;
-        return buttons == ui::MB_OK ? int(ui::IDOK) : buttons == ui::MB_YESNO ? int(ui::IDNO) : int(ui::IDCANCEL);
+        return buttons == ui::MB_OK      ? int(ui::IDOK)
+               : buttons == ui::MB_YESNO ? int(ui::IDNO)
+                                         : int(ui::IDCANCEL);
     });
     ui::SetOpenDocumentHandler([](const QString&) { return true; });
 
