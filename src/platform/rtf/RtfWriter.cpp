@@ -482,6 +482,15 @@ bool WriteFile(const QTextDocument& doc, const QString& path, QString* error) {
         file.cancelWriting();
         return false;
     }
+    // The buffered bytes go out first: a write that fails only here (a full disk, a
+    // file-size limit) is not always seen by commit, which would put a cut file in
+    // place of the old one.
+    if (!file.flush()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
     if (!file.commit()) {
         if (error)
             *error = file.errorString();

@@ -1,0 +1,45 @@
+#include "prep/InsertDate.h"
+
+namespace {
+
+PrepClock& Clock() {
+    static PrepClock clock;
+    return clock;
+}
+
+QString Key(const QDateTime& t) {
+    return t.toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+} // namespace
+
+QString FreeInsertDate(const QDateTime& now, const std::function<bool(const QString&)>& taken) {
+    QDateTime t = now;
+    QString key = Key(t);
+    // A day of taken seconds is far beyond anything an operator can make; the bound
+    // only keeps a broken predicate from looping for ever.
+    for (int step = 0; taken && taken(key) && step < 86400; ++step) {
+        t = t.addSecs(1);
+        key = Key(t);
+    }
+    return key;
+}
+
+bool IsInsertDate(const QString& text) {
+    if (text.size() != 14)
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+PrepClock SetPrepClock(PrepClock clock) {
+    PrepClock old = std::move(Clock());
+    Clock() = std::move(clock);
+    return old;
+}
+
+QDateTime PrepNow() {
+    return Clock() ? Clock()() : QDateTime::currentDateTime();
+}

@@ -1,0 +1,248 @@
+#include "prep/RichTextEditDlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "core/ConfApp.h"
+#include "core/MeetingPaths.h"
+#include "core/UiText.h"
+#include "platform/rtf/Rtf.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+struct ToolButton {
+    int id;
+    const char* text; // the string resource: status text, '\n', tooltip
+};
+
+// The buttons in order, 0 for a separator; one picture per button in strip 176.
+const int kButtons[] = {
+    CRichTextEditDlg::ID_FILE_SAVE,
+    0,
+    CRichTextEditDlg::ID_EDIT_CUT,
+    CRichTextEditDlg::ID_EDIT_COPY,
+    CRichTextEditDlg::ID_EDIT_PASTE,
+    CRichTextEditDlg::ID_BUTTON32772,
+    0,
+    CRichTextEditDlg::ID_EDIT_UNDO,
+    0,
+    CRichTextEditDlg::ID_FILE_PRINT,
+    CRichTextEditDlg::ID_APP_ABOUT,
+    0,
+    CRichTextEditDlg::ID_TEXT_BOLD,
+    CRichTextEditDlg::ID_TEXT_ITALIC,
+    CRichTextEditDlg::ID_TEXT_UNDERLINE,
+    CRichTextEditDlg::ID_TEXT_COLOR,
+    0,
+    CRichTextEditDlg::ID_TEXT_FONT,
+    0,
+    CRichTextEditDlg::ID_ALIGN_LEFT,
+    CRichTextEditDlg::ID_ALIGN_CENTER,
+    CRichTextEditDlg::ID_ALIGN_RIGHT,
+    CRichTextEditDlg::ID_TEXT_BULLETS,
+    0,
+    CRichTextEditDlg::ID_INSERT_PICTURE,
+};
+
+const ToolButton kTexts[] = {
+    {CRichTextEditDlg::ID_FILE_SAVE, "Save the active document\nSave"},
+    {CRichTextEditDlg::ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
+    {CRichTextEditDlg::ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
+    {CRichTextEditDlg::ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
+    {CRichTextEditDlg::ID_BUTTON32772, "Clear\nClear"},
+    {CRichTextEditDlg::ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {CRichTextEditDlg::ID_FILE_PRINT, "Print the active document\nPrint"},
+    {CRichTextEditDlg::ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+    {CRichTextEditDlg::ID_TEXT_BOLD, "Bold\nBold"},
+    {CRichTextEditDlg::ID_TEXT_ITALIC, "Italic\nItalic"},
+    {CRichTextEditDlg::ID_TEXT_UNDERLINE, "Underline\nUnderline"},
+    {CRichTextEditDlg::ID_TEXT_COLOR, "Font Color\nFont Color"},
+    {CRichTextEditDlg::ID_TEXT_FONT, "Font\nFont"},
+    {CRichTextEditDlg::ID_ALIGN_LEFT, " Align Left\n Align Left"},
+    {CRichTextEditDlg::ID_ALIGN_CENTER, "Center\nCenter"},
+    {CRichTextEditDlg::ID_ALIGN_RIGHT, "Align Right\nAlign Right"},
+    {CRichTextEditDlg::ID_TEXT_BULLETS, "Bullets\nBullets"},
+    {CRichTextEditDlg::ID_INSERT_PICTURE, "Insert Picture\nInsert Picture"},
+};
+
+} // namespace
+
+CRichTextEditDlg::CRichTextEditDlg(QWidget* parent)
+    : CSkinnedDialog(parent, DialogFlags(), DialogKeys::Default), m_toolBar(this), m_edit(this) {
+    SetSkinFill(QColor(0xEB, 0xE9, 0xEE));
+    setFont(ui::MakeFont(QStringLiteral("Arial"), 9));
+    m_edit.setObjectName(QStringLiteral("richedit"));
+    m_toolBar.setObjectName(QStringLiteral("toolbar"));
+}
+
+CRichTextEditDlg::~CRichTextEditDlg() = default;
+
+void CRichTextEditDlg::showEvent(QShowEvent* event) {
+    if (!m_bInitDone)
+        OnInitDialog();
+    CSkinnedDialog::showEvent(event);
+}
+
+void CRichTextEditDlg::OnInitDialog() {
+    if (m_bInitDone)
+        return;
+    m_bInitDone = true;
+
+    // The secondary screen's size, with the toolbar above it, centred on the screen of
+    // the owner (the main screen).
+    const int width = std::max(m_nWidth, 1);
+    const int height = std::max(m_nHeight, 1);
+    setFixedSize(width, height + kToolBarHeight);
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->geometry();
+        move(area.center() - QPoint(width / 2, (height + kToolBarHeight) / 2));
+    }
+
+    m_strCaption = ReadUiText("Public", "DlgEditVote");
+    m_edit.m_strMenuUndo = ReadUiText("Public", "RiceUndo");
+    m_edit.m_strMenuCut = ReadUiText("Public", "RiceCut");
+    m_edit.m_strMenuCopy = ReadUiText("Public", "RiceCopy");
+    m_edit.m_strMenuPaste = ReadUiText("Public", "RicePaste");
+    m_edit.m_strMenuClear = ReadUiText("Public", "RiceClear");
+    m_edit.m_strMenuSelectAll = ReadUiText("Public", "RiceSele");
+    m_edit.m_strMenuFont = ReadUiText("Public", "RiceSetFont");
+    m_strMsgClose = ReadUiText("Public", "MsgCloseClew");
+    m_strMsgCaption = ReadUiText("Public", "MsgClew");
+    setWindowTitle(m_strCaption);
+    m_edit.setAccessibleName(m_strCaption);
+
+    SetUpToolBar();
+    m_toolBar.setGeometry(0, 0, width, kToolBarHeight);
+    m_edit.setGeometry(0, kToolBarHeight, width, height);
+    m_edit.SetBackgroundColor(m_crBack);
+
+    LoadText();
+}
+
+void CRichTextEditDlg::SetUpToolBar() {
+    m_toolBar.LoadToolBar(IDR_TOOLBAR, std::vector<int>(std::begin(kButtons), std::end(kButtons)));
+    for (const ToolButton& b : kTexts)
+        m_toolBar.SetButtonText(b.id, QString::fromLatin1(b.text));
+    for (int id : {ID_FILE_SAVE, ID_BUTTON32772, ID_EDIT_UNDO, ID_TEXT_COLOR})
+        m_toolBar.SetSeparatorWidthAfter(id, 5);
+    for (int id : {ID_TEXT_BOLD, ID_TEXT_ITALIC, ID_TEXT_UNDERLINE, ID_TEXT_BULLETS})
+        m_toolBar.SetCheckStyle(id);
+
+    m_toolBar.OnCommand(ID_FILE_SAVE, [this] { OnSave(); });
+    m_toolBar.OnCommand(ID_TEXT_BOLD, [this] { m_edit.ToggleBold(); });
+    m_toolBar.OnCommand(ID_TEXT_ITALIC, [this] { m_edit.ToggleItalic(); });
+    m_toolBar.OnCommand(ID_TEXT_UNDERLINE, [this] { m_edit.ToggleUnderline(); });
+    m_toolBar.OnCommand(ID_TEXT_COLOR, [this] { m_edit.SetSelColor(); });
+    m_toolBar.OnCommand(ID_TEXT_FONT, [this] { m_edit.OnSetFont(); });
+    m_toolBar.OnCommand(ID_ALIGN_LEFT, [this] { m_edit.AlignLeft(); });
+    // Each alignment button does what its tooltip says.
+    m_toolBar.OnCommand(ID_ALIGN_CENTER, [this] { m_edit.AlignCenter(); });
+    m_toolBar.OnCommand(ID_ALIGN_RIGHT, [this] { m_edit.AlignRight(); });
+    m_toolBar.OnCommand(ID_TEXT_BULLETS, [this] { m_edit.ToggleBullets(); });
+    m_toolBar.OnCommand(ID_INSERT_PICTURE, [this] { OnInsertPicture(); });
+    m_toolBar.UpdateCommandUI();
+}
+
+QString CRichTextEditDlg::LoadPath() const {
+    QString rel;
+    const bool ok = m_bBannerMode ? MeetingBannerPath(m_strLoadName, &rel)
+                                  : MotionTextPath(m_strFolder, m_strLoadName, &rel);
+    return ok ? rel : QString();
+}
+
+QString CRichTextEditDlg::SavePath() const {
+    if (m_strSaveStem.isEmpty())
+        return {};
+    const QString name = m_strSaveStem + QStringLiteral(".rtf");
+    QString rel;
+    const bool ok = m_bBannerMode ? MeetingBannerPath(name, &rel) : MotionTextPath(m_strFolder, name, &rel);
+    return ok ? rel : QString();
+}
+
+void CRichTextEditDlg::NewDocument() {
+    m_edit.clear();
+    QTextCursor c(m_edit.document());
+    c.insertText(QStringLiteral("\n\n\n") + m_strTitle);
+    c.select(QTextCursor::Document);
+    QTextCharFormat f;
+    f.setForeground(QColor(255, 255, 255));
+    f.setFontPointSize(kTitlePoints);
+    c.mergeCharFormat(f);
+    // The caret after the title: a first key press adds to it instead of replacing it.
+    c.movePosition(QTextCursor::End);
+    m_edit.setTextCursor(c);
+    m_edit.SetModify(false);
+}
+
+void CRichTextEditDlg::LoadText() {
+    if (m_strLoadName.isEmpty()) {
+        NewDocument();
+        return;
+    }
+    const QString rel = LoadPath();
+    QString error;
+    if (!rel.isEmpty()) {
+        QFile file(theApp.AppPath(rel));
+        if (!file.open(QIODevice::ReadOnly))
+            error = file.errorString();
+        else if (m_edit.StreamInRtf(file, &error)) {
+            m_edit.SetModify(false);
+            return;
+        }
+    }
+    // The file cannot be read: say so, and start from the new-document form.
+    const QString shown = rel.isEmpty() ? m_strLoadName : theApp.AppPath(rel);
+    ui::MessageBox(this,
+                   ReadUiText("Public", "MsgLoadErr") + QStringLiteral("\n") + shown +
+                       (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
+                   m_strMsgCaption, ui::MB_OK | ui::MB_ICONINFORMATION);
+    NewDocument();
+}
+
+bool CRichTextEditDlg::OnSave() {
+    const QString rel = SavePath();
+    QString error;
+    bool ok = false;
+    QString shown = m_strSaveStem;
+    if (!rel.isEmpty()) {
+        const QString path = theApp.AppPath(rel);
+        shown = path;
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(folder))
+            error = folder;
+        else
+            ok = rtf::WriteFile(*m_edit.document(), path, &error);
+    }
+    if (!ok) {
+        ui::MessageBox(this,
+                       ReadUiText("Public", "MsgSaveErr") + QStringLiteral("\n") + shown +
+                           (error.isEmpty() ? QString() : QStringLiteral("\n") + error),
+                       m_strMsgCaption, ui::MB_OK | ui::MB_ICONINFORMATION);
+        return false;
+    }
+    m_edit.SetModify(false);
+    m_bSaved = 1;
+    return true;
+}
+
+void CRichTextEditDlg::OnInsertPicture() {
+    const QString file = ui::GetOpenFileName(this, QString(), QString(), QStringLiteral("bmp file (*.bmp)"));
+    if (!file.isEmpty())
+        m_edit.InsertObjectFromFile(file);
+}
+
+void CRichTextEditDlg::reject() {
+    if (ui::MessageBox(this, m_strMsgClose, m_strMsgCaption, ui::MB_YESNO | ui::MB_ICONINFORMATION) !=
+        ui::IDYES)
+        return;
+    done(ui::IDCANCEL);
+}
