@@ -42,6 +42,7 @@
 #include "prep/CandidateDlg.h"
 #include "prep/DelegateDlg.h"
 #include "prep/PreMeetingDlg.h"
+#include "prep/RichTextEditDlg.h"
 #include "screen/ResultDlg.h"
 #include "screen/ScreenDlg.h"
 #include "settings/SeatCanvasDlg.h"
@@ -77,6 +78,22 @@ std::shared_ptr<CHoldMeetingDlg> OpenHoldMeeting() {
     return dlg;
 }
 
+// The preparation dialog with the sample meeting clicked on its meeting page.
+std::shared_ptr<CPreMeetingDlg> PreMeetingOnSample() {
+    auto dlg = std::make_shared<CPreMeetingDlg>();
+    CListCtrlCl& list = dlg->m_dlgMeeting.m_list;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (list.GetItemText(row, column) == shots::kMeetingName) {
+                list.SelectItem(row);
+                dlg->m_dlgMeeting.OnListClick();
+                return dlg;
+            }
+        }
+    }
+    return dlg;
+}
+
 CVoteDlg* VotePage() {
     return qobject_cast<CVoteDlg*>(theApp.m_hVotePage.data());
 }
@@ -105,7 +122,27 @@ const Shot kShots[] = {
          auto dlg = std::make_shared<CLineCheckDlg>(nullptr, [](int) {});
          return Keep(dlg);
      }},
-    {"premeeting", IsBuilt<CPreMeetingDlg>(), [] { return Keep(std::make_shared<CPreMeetingDlg>()); }},
+    {"premeeting", IsBuilt<CPreMeetingDlg>(), [] { return Keep(PreMeetingOnSample()); }},
+    {"banner", IsBuilt<CRichTextEditDlg>(),
+     [] {
+         auto dlg = std::make_shared<CRichTextEditDlg>();
+         dlg->m_bBannerMode = 1;
+         dlg->m_strTitle = shots::kMeetingName;
+         dlg->m_strSaveStem = shots::kMeetingDate;
+         dlg->m_nWidth = 1024;
+         dlg->m_nHeight = 600;
+         dlg->m_crBack = 0x800000;
+         dlg->OnInitDialog();
+         return Keep(dlg);
+     }},
+    {"motions", IsBuilt<CPreMeetingDlg>(),
+     [] {
+         auto dlg = PreMeetingOnSample();
+         dlg->OnMotionsPage();
+         dlg->m_dlgMotion.m_list.SelectItem(0);
+         dlg->m_dlgMotion.OnListClick();
+         return Keep(dlg);
+     }},
     {"delegates", IsBuilt<CDelegateDlg>(),
      [] {
          auto frame = std::make_shared<QWidget>();
@@ -121,6 +158,7 @@ const Shot kShots[] = {
     {"candidates", IsBuilt<CCandidateDlg>(),
      [] {
          auto dlg = std::make_shared<CCandidateDlg>();
+         dlg->m_nVoteType = 1;
          dlg->m_strCandidate = QStringLiteral("张伟:刘芳:赵明:");
          return Keep(dlg);
      }},
