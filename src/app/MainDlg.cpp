@@ -178,12 +178,6 @@ void CMainDlg::SetUpWindow() {
 void CMainDlg::OnInitDialog() {
     SetUpWindow();
 
-    // 5. The secondary screen: hidden, its text panel the one shown later.
-    CScreenDlg* screen = CScreenDlg::CreateScreenWindow();
-    screen->hide();
-    screen->m_wndChart.hide();
-    screen->m_wndGrid.hide();
-
     // 6. The window property: a second start finds and raises this window.
     m_property.Set([this] {
         if (isMinimized())
@@ -203,6 +197,13 @@ void CMainDlg::OnInitDialog() {
             return;
         }
     }
+
+    // 5. The secondary screen: hidden, its text panel the one shown later. Made after
+    // the login (nothing reaches it before), so that the login comes up sooner.
+    CScreenDlg* screen = CScreenDlg::CreateScreenWindow();
+    screen->hide();
+    screen->m_wndChart.hide();
+    screen->m_wndGrid.hide();
 
     // 9. The settings row.
     m_sysBasicSet.SetDbPath(QStringLiteral("/System/SystemData.mdb"));

@@ -17,36 +17,99 @@ CHoverButton::CHoverButton(QWidget* parent) : QAbstractButton(parent) {
 CHoverButton::~CHoverButton() = default;
 
 void CHoverButton::SetBitmaps(int hoverId, int normalId, int pressedId) {
-    SetBitmaps(LoadResImage(hoverId), LoadResImage(normalId), LoadResImage(pressedId));
+    m_nHoverId = hoverId;
+    m_nNormalId = normalId;
+    m_nPressedId = pressedId;
+    m_bmpHover = m_bmpNormal = m_bmpPressed = QImage();
+    updateGeometry();
+    update();
 }
 
 void CHoverButton::SetMaskBitmap(int maskId, int flag) {
-    SetMaskBitmap(LoadResImage(maskId), flag);
+    m_bMasked = flag ? 1 : 0;
+    m_nMaskId = maskId;
+    m_bmpMask = QImage();
+    update();
 }
 
 void CHoverButton::SetRegionBitmap(int regionId, int flag) {
-    SetRegionBitmap(LoadResImage(regionId), flag);
+    m_bRegion = flag ? 1 : 0;
+    m_nRegionId = regionId;
+    m_region = QRegion();
+    clearMask();
+    if (isVisible())
+        ApplyRegion();
+    update();
+}
+
+void CHoverButton::ApplyRegion() {
+    if (!m_nRegionId)
+        return;
+    const int id = m_nRegionId;
+    m_nRegionId = 0;
+    SetRegionBitmap(LoadResImage(id), m_bRegion);
+}
+
+const QRegion& CHoverButton::Region() const {
+    const_cast<CHoverButton*>(this)->ApplyRegion();
+    return m_region;
+}
+
+void CHoverButton::showEvent(QShowEvent* event) {
+    ApplyRegion();
+    QAbstractButton::showEvent(event);
 }
 
 void CHoverButton::SetBackground(int backgroundId, int left, int top, int right, int bottom) {
-    SetBackground(LoadResImage(backgroundId), left, top, right, bottom);
+    m_bBackground = 1;
+    m_rcBackground = ui::RECT{left, top, right, bottom};
+    m_nBackgroundId = backgroundId;
+    m_bmpBackground = QImage();
+    update();
+}
+
+namespace {
+QImage AsRgb32(const QImage& img) {
+    return img.isNull() ? QImage() : img.convertToFormat(QImage::Format_RGB32);
+}
+} // namespace
+
+void CHoverButton::LoadPictures() {
+    if (m_nHoverId || m_nNormalId || m_nPressedId) {
+        m_bmpHover = AsRgb32(LoadResImage(m_nHoverId));
+        m_bmpNormal = AsRgb32(LoadResImage(m_nNormalId));
+        m_bmpPressed = AsRgb32(LoadResImage(m_nPressedId));
+        m_nHoverId = m_nNormalId = m_nPressedId = 0;
+    }
+    if (m_nMaskId) {
+        m_bmpMask = AsRgb32(LoadResImage(m_nMaskId));
+        m_nMaskId = 0;
+    }
+    if (m_nBackgroundId) {
+        m_bmpBackground = AsRgb32(LoadResImage(m_nBackgroundId));
+        m_nBackgroundId = 0;
+    }
 }
 
 void CHoverButton::SetBitmaps(const QImage& hover, const QImage& normal, const QImage& pressed) {
-    m_bmpHover = hover.isNull() ? QImage() : hover.convertToFormat(QImage::Format_RGB32);
-    m_bmpNormal = normal.isNull() ? QImage() : normal.convertToFormat(QImage::Format_RGB32);
-    m_bmpPressed = pressed.isNull() ? QImage() : pressed.convertToFormat(QImage::Format_RGB32);
+    m_nHoverId = m_nNormalId = m_nPressedId = 0;
+    m_bmpHover = AsRgb32(hover);
+    m_bmpNormal = AsRgb32(normal);
+    m_bmpPressed = AsRgb32(pressed);
+    updateGeometry();
     update();
 }
 
 void CHoverButton::SetMaskBitmap(const QImage& mask, int flag) {
     m_bMasked = flag ? 1 : 0;
-    m_bmpMask = mask.isNull() ? QImage() : mask.convertToFormat(QImage::Format_RGB32);
+    m_nMaskId = 0;
+    m_bmpMask = AsRgb32(mask);
     update();
 }
 
 void CHoverButton::SetRegionBitmap(const QImage& region, int flag) {
     m_bRegion = flag ? 1 : 0;
+    m_nRegionId = 0;
     m_region = RegionFromBitmap(region);
     if (m_bRegion && !m_region.isEmpty())
         setMask(m_region);
@@ -58,7 +121,8 @@ void CHoverButton::SetRegionBitmap(const QImage& region, int flag) {
 void CHoverButton::SetBackground(const QImage& background, int left, int top, int right, int bottom) {
     m_bBackground = 1;
     m_rcBackground = ui::RECT{left, top, right, bottom};
-    m_bmpBackground = background.isNull() ? QImage() : background.convertToFormat(QImage::Format_RGB32);
+    m_nBackgroundId = 0;
+    m_bmpBackground = AsRgb32(background);
     update();
 }
 
@@ -93,6 +157,7 @@ QRegion CHoverButton::RegionFromBitmap(const QImage& bitmap) {
 }
 
 QSize CHoverButton::sizeHint() const {
+    const_cast<CHoverButton*>(this)->LoadPictures();
     if (!m_bmpNormal.isNull())
         return m_bmpNormal.size();
     return QSize(80, 30);
@@ -142,6 +207,7 @@ void CHoverButton::DrawPlainFace(QPainter& p) {
 }
 
 void CHoverButton::paintEvent(QPaintEvent*) {
+    LoadPictures();
     QPainter p(this);
     const QImage& picture = m_bHover ? m_bmpHover : m_bmpNormal;
     if (picture.isNull()) {
@@ -181,6 +247,7 @@ void CHoverButton::leaveEvent(QEvent* event) {
 }
 
 bool CHoverButton::hitButton(const QPoint& pos) const {
+    const_cast<CHoverButton*>(this)->ApplyRegion();
     if (m_bRegion && !m_region.isEmpty())
         return m_region.contains(pos);
     return rect().contains(pos);

@@ -28,7 +28,10 @@ public:
     explicit CHoverButton(QWidget* parent = nullptr);
     ~CHoverButton() override;
 
-    // Pictures by resource id; a missing picture is a null image.
+    // Pictures by resource id; a missing picture is a null image. They are read when the
+    // button is first painted or measured (LoadPictures), the region when the button is
+    // first shown or asked where a click lands, so a window set up long before it is
+    // shown (the main window behind the login) reads them only then.
     void SetBitmaps(int hoverId, int normalId, int pressedId);
     void SetMaskBitmap(int maskId, int flag);
     void SetRegionBitmap(int regionId, int flag);
@@ -42,13 +45,16 @@ public:
     void SetRegionBitmap(const QImage& region, int flag);
     void SetBackground(const QImage& background, int left, int top, int right, int bottom);
 
+    // Reads the pictures given by id that are not read yet (into m_bmp...).
+    void LoadPictures();
+
     // The caption: the accessible name, and the face shown when the pictures are missing.
     void SetText(const QString& caption);
 
     // The region built from a bitmap: every run of pixels that are not pure white.
     static QRegion RegionFromBitmap(const QImage& bitmap);
 
-    const QRegion& Region() const { return m_region; }
+    const QRegion& Region() const;
     bool IsHover() const { return m_bHover != 0; }
     QSize sizeHint() const override;
 
@@ -69,10 +75,16 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Builds the region given by id, if one waits, and cuts the button to it.
+    void ApplyRegion();
     void StartHover();
     void DrawPicture(QPainter& p, const QImage& picture);
     void DrawPlainFace(QPainter& p);
     QRegion m_region;
+    // Pictures given by id and not read yet (0: none pending).
+    int m_nHoverId = 0, m_nNormalId = 0, m_nPressedId = 0, m_nMaskId = 0, m_nBackgroundId = 0,
+        m_nRegionId = 0;
 };

@@ -7,6 +7,7 @@
 #include "controls/DialogHelpers.h"
 #include "controls/ResPicture.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PictureFile.h"
 
 Qt::WindowFlags CSkinnedDialog::DialogFlags() {
     return Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
@@ -53,7 +54,11 @@ void CSkinnedDialog::SetSkinFill(const QColor& fill) {
 const QImage& CSkinnedDialog::Skin() const {
     if (m_bFirstPaint) {
         m_bFirstPaint = false;
-        m_skin = m_nSkinId > 0 ? LoadResImage(m_nSkinId) : QImage(m_strSkinFile);
+        // A file skin is read only as far as the dialog can ever show it.
+        const QSize most = maximumSize();
+        const QSize limit =
+            most.width() < QWIDGETSIZE_MAX && most.height() < QWIDGETSIZE_MAX ? most : QSize();
+        m_skin = m_nSkinId > 0 ? LoadResImage(m_nSkinId) : ui::LoadPictureFile(m_strSkinFile, limit);
     }
     return m_skin;
 }

@@ -50,6 +50,7 @@ bool CConfApp::InitInstance(const QString& executableDir, const std::function<vo
         m_strIniFile = QStringLiteral("/System/Menu/menu_e.ini");
     else if (manage.m_strborderism == QLatin1String("2"))
         m_strIniFile = QStringLiteral("/System/Menu/menu_p.ini");
+    SetToolkitLanguage(); // Qt's own buttons and choosers in the same language
 
     // A chosen language file that gives no texts is named once; the texts stay empty.
     if (!m_strIniFile.isEmpty())

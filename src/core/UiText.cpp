@@ -2,6 +2,7 @@
 
 #include "core/ConfApp.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/QtLanguage.h"
 
 QString ReadUiText(const QString& section, const QString& key) {
     if (theApp.m_strIniFile.isEmpty())
@@ -11,4 +12,15 @@ QString ReadUiText(const QString& section, const QString& key) {
 
 QString ReadUiText(const char* section, const char* key) {
     return ReadUiText(QString::fromUtf8(section), QString::fromUtf8(key));
+}
+
+QString SetToolkitLanguage() {
+    const QString file = theApp.m_strIniFile.section(u'/', -1).toLower();
+    QString locale;
+    if (file == QLatin1String("menu.ini"))
+        locale = QStringLiteral("zh_CN");
+    else if (file == QLatin1String("menu_p.ini"))
+        locale = QStringLiteral("zh_TW");
+    ui::SetQtLanguage(locale);
+    return locale;
 }

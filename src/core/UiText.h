@@ -5,3 +5,8 @@
 
 QString ReadUiText(const char* section, const char* key);
 QString ReadUiText(const QString& section, const QString& key);
+
+// Qt's own texts follow the language file in force (theApp.m_strIniFile): menu.ini
+// Simplified Chinese, menu_p.ini Traditional Chinese, menu_e.ini (or none) English.
+// Returns the Qt locale chosen ("zh_CN", "zh_TW" or "").
+QString SetToolkitLanguage();

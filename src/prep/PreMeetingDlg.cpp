@@ -27,7 +27,7 @@ const QColor kCellColour(0xD8, 0x01, 0x01); // 0x0101D8
 
 CPreMeetingDlg::CPreMeetingDlg(QWidget* parent)
     : CSkinnedDialog(parent, DialogFlags(), DialogKeys::Default), m_btnMeetings(this), m_btnDelegates(this),
-      m_btnMotions(this), m_btnExit(this), m_dlgMeeting(this), m_dlgMotion(this) {
+      m_btnMotions(this), m_btnExit(this), m_dlgMeeting(this), m_dlgMotion(this), m_dlgDelegate(this) {
     setFixedSize(1024, 741);
     SetSkinPicture(IDB_SKIN, QColor(0xE9, 0xEE, 0xF6));
     if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
@@ -87,6 +87,10 @@ CPreMeetingDlg::CPreMeetingDlg(QWidget* parent)
         m_dlgMotion.m_strMeetingName = name;
         m_dlgMotion.m_strMeetingInsertDate = insertDate;
         m_dlgMotion.LoadForMeeting();
+    });
+    AttachDelegatePage(&m_dlgDelegate, [this](const QString& name, const QString&) {
+        m_dlgDelegate.m_strMeetingName = name;
+        m_dlgDelegate.LoadForMeeting();
     });
     connect(&m_dlgMeeting, &CMeetingSetDlg::PageButtonsEnabled, this, &CPreMeetingDlg::OnPageButtonsEnabled);
 

@@ -13,6 +13,7 @@
 
 #include "controls/RoundButton.h"
 #include "controls/SkinnedDialog.h"
+#include "prep/DelegateDlg.h"
 #include "prep/MeetingSetDlg.h"
 #include "prep/MotionDlg.h"
 
@@ -40,13 +41,8 @@ public:
     // what the page does with the meeting (name, insertdate) before it is shown.
     using MeetingLoader = std::function<void(const QString& name, const QString& insertDate)>;
 
-    // The delegate page plugs in with a member and one call in the constructor:
-    //     CDelegateDlg m_dlgDelegate{this};      // a page (PageFlags)
-    //     AttachDelegatePage(&m_dlgDelegate, [this](const QString& name, const QString&) {
-    //         m_dlgDelegate.m_strMeetingName = name;
-    //         m_dlgDelegate.LoadForMeeting();
-    //     });
-    // Until then its button stays disabled.
+    // The delegate page: its button stays disabled until the page is attached (the
+    // constructor attaches m_dlgDelegate).
     void AttachDelegatePage(QWidget* page, MeetingLoader load);
 
     void OnMeetingsPage();
@@ -70,6 +66,7 @@ public:
     QLabel* m_pPageTitle = nullptr;
     CMeetingSetDlg m_dlgMeeting;
     CMotionDlg m_dlgMotion;
+    CDelegateDlg m_dlgDelegate;
 
 private:
     struct Page {

@@ -149,7 +149,11 @@ TEST(HoverButtonPictures, ProgramPicturesLoadById) {
     b.SetRegionBitmap(198, 1);
     b.SetMaskBitmap(198, 1);
     b.SetBitmaps(239, 238, 240);
+    // Read on the first paint, not before.
+    EXPECT_TRUE(b.m_bmpNormal.isNull());
+    b.grab();
     EXPECT_FALSE(b.m_bmpNormal.isNull());
+    EXPECT_FALSE(b.m_bmpMask.isNull());
     EXPECT_FALSE(b.m_bmpHover.isNull());
     EXPECT_FALSE(b.m_bmpPressed.isNull());
     EXPECT_EQ(b.m_bmpNormal.size(), QSize(112, 112));

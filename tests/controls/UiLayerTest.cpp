@@ -163,3 +163,21 @@ TEST(Resource, PicturesByIdFromTheProgramDirectory) {
     EXPECT_TRUE(LoadResImage(0).isNull());
     EXPECT_TRUE(ui::LoadResourceImage(QStringLiteral("/nonexistent"), 212).isNull());
 }
+
+// A picture by id is decoded once per process: later loads share the first image's
+// pixels, in every dialog and button that shows it.
+TEST(Resource, EachPictureIsDecodedOnceAndShared) {
+    testsupport::ProgramDir dir;
+    const QImage first = LoadResImage(184);
+    ASSERT_FALSE(first.isNull());
+    const QImage second = LoadResImage(184);
+    EXPECT_EQ(second.cacheKey(), first.cacheKey());
+    EXPECT_EQ(second.constBits(), first.constBits());
+    // Replaced on disk: still the decoded one, until the cache is cleared.
+    QImage other(8, 8, QImage::Format_RGB32);
+    other.fill(Qt::red);
+    ASSERT_TRUE(other.save(ui::ResourcePath(dir.Path(), 184)));
+    EXPECT_EQ(LoadResImage(184).cacheKey(), first.cacheKey());
+    ui::ClearResourceImageCache();
+    EXPECT_EQ(LoadResImage(184).size(), QSize(8, 8));
+}

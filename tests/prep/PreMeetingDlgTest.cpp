@@ -93,14 +93,9 @@ TEST_F(PreMeeting, KeysInsideAPageAreSwallowed) {
     EXPECT_EQ(dlg.result(), 0);
 }
 
-TEST_F(PreMeeting, ClickedMeetingGoesToTheAttachedPage) {
+TEST_F(PreMeeting, ClickedMeetingGoesToTheDelegatePage) {
     CPreMeetingDlg dlg;
-    QWidget delegates(&dlg);
-    QString gotName, gotDate;
-    dlg.AttachDelegatePage(&delegates, [&](const QString& name, const QString& date) {
-        gotName = name;
-        gotDate = date;
-    });
+    CDelegateDlg& delegates = dlg.m_dlgDelegate;
     dlg.show();
     EXPECT_FALSE(delegates.isVisible());
     MakeMeeting(dlg, QStringLiteral("A"));
@@ -111,8 +106,7 @@ TEST_F(PreMeeting, ClickedMeetingGoesToTheAttachedPage) {
     EXPECT_FALSE(dlg.m_btnMeetings.isEnabled());
 
     Click(dlg.m_btnDelegates);
-    EXPECT_EQ(gotName, QStringLiteral("A"));
-    EXPECT_EQ(gotDate, QStringLiteral("20260305093000"));
+    EXPECT_EQ(delegates.m_strMeetingName, QStringLiteral("A"));
     EXPECT_EQ(dlg.CurrentPage(), &delegates);
     EXPECT_EQ(delegates.geometry(), CPreMeetingDlg::kPageRect);
     EXPECT_FALSE(dlg.m_dlgMeeting.isVisible());

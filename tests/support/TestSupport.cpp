@@ -12,7 +12,9 @@
 #include <QWidget>
 
 #include "core/ConfApp.h"
+#include "core/UiText.h"
 #include "platform/ui/OpenDocument.h"
+#include "platform/ui/QtLanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +71,12 @@ ProgramDir::ProgramDir() : m_dir(std::make_unique<QTemporaryDir>()) {
 
 ProgramDir::~ProgramDir() {
     theApp.ResetState();
+    ui::SetQtLanguage(QString());
 }
 
 void ProgramDir::UseLanguage(const QString& iniRelative) {
     theApp.m_strIniFile = iniRelative;
+    SetToolkitLanguage();
 }
 
 MessageBoxRecorder::MessageBoxRecorder() {

@@ -40,7 +40,9 @@ public:
     ~ProgramDir();
     const QString& Path() const { return m_path; }
     QString File(const QString& relative) const { return m_path + relative; }
-    // Sets theApp.m_strIniFile ("/System/Menu/menu.ini" by default, "" for none).
+    // Sets theApp.m_strIniFile ("/System/Menu/menu.ini" by default, "" for none) and
+    // Qt's own texts to its language (SetToolkitLanguage). Until then, and again after
+    // the directory goes, Qt's texts are its built-in English.
     void UseLanguage(const QString& iniRelative = QStringLiteral("/System/Menu/menu.ini"));
 
 private:

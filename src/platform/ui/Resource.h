@@ -16,7 +16,11 @@ namespace ui {
 QString ResourceRelativePath(int id);
 // programDir + "/System/res/<id>.png".
 QString ResourcePath(const QString& programDir, int id);
-// The picture, or a null image.
+// The picture, or a null image. Each file is decoded once per process; every later
+// call gets the same (implicitly shared) image, so a picture drawn by many buttons and
+// dialogs costs one decode. A missing picture is not looked for again either.
 QImage LoadResourceImage(const QString& programDir, int id);
+// Forgets the decoded pictures (a test that rewrites a picture file).
+void ClearResourceImageCache();
 
 } // namespace ui
