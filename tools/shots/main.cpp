@@ -45,6 +45,7 @@
 #include "prep/RichTextEditDlg.h"
 #include "screen/ResultDlg.h"
 #include "screen/ScreenDlg.h"
+#include "settings/CameraPadDlg.h"
 #include "settings/SeatCanvasDlg.h"
 #include "settings/SystemSetDlg.h"
 #include "settings/VideoSetDlg.h"
@@ -263,9 +264,9 @@ const Shot kShots[] = {
          dlg->OnVoteQuery();
          return Keep(dlg);
      }},
-    // The print preview and the camera pad are not in this build yet.
+    // The print preview is not in this build yet.
     {"printpreview", false, nullptr},
-    {"camerapad", false, nullptr},
+    {"camerapad", IsBuilt<CCameraPadDlg>(), [] { return Keep(std::make_shared<CCameraPadDlg>()); }},
     {"settings", IsBuilt<CSystemSetDlg>(), [] { return Keep(std::make_shared<CSystemSetDlg>()); }},
     {"videoset", IsBuilt<CVideoSetDlg>() && IsBuilt<CSystemSetDlg>(),
      [] {
