@@ -503,7 +503,7 @@ TEST_F(MotionPage, PreparationDialogHandsTheClickedMeetingToThePage) {
     EXPECT_FALSE(dlg.m_btnMotions.isEnabled());
     ClickRow(dlg.m_dlgMeeting.m_list, 0);
     EXPECT_TRUE(dlg.m_btnMotions.isEnabled());
-    EXPECT_FALSE(dlg.m_btnDelegates.isEnabled()) << "no delegate page in this build";
+    EXPECT_TRUE(dlg.m_btnDelegates.isEnabled());
     Click(dlg.m_btnMotions);
     EXPECT_EQ(dlg.CurrentPage(), &dlg.m_dlgMotion);
     EXPECT_EQ(dlg.m_dlgMotion.m_strMeetingName, QStringLiteral("会议"));

@@ -238,6 +238,10 @@ bool DeleteSection(const QString& file, const QString& section) {
     return Save(file, kept);
 }
 
+void Forget(const QString& file) {
+    Cache().remove(file);
+}
+
 QStringList Sections(const QString& file) {
     QStringList out;
     if (const QList<Line>* lines = Load(file))

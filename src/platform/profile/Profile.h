@@ -20,6 +20,10 @@ bool WriteString(const QString& file, const QString& section, const QString& key
 // Removes a whole section; true when the file was written (or had no such section).
 bool DeleteSection(const QString& file, const QString& section);
 
+// Forgets what was read of the file, so that the next read reads it again: for a writer
+// that replaces a whole file itself (the seat file) rather than key by key.
+void Forget(const QString& file);
+
 QStringList Sections(const QString& file);
 QStringList Keys(const QString& file, const QString& section);
 
