@@ -7,6 +7,7 @@
 #include "core/MeetingDb.h"
 #include "core/MottagSet.h"
 #include "core/OvertureSet.h"
+#include "core/SysBasicSet.h"
 #include "core/UiText.h"
 
 namespace shots {
@@ -74,6 +75,13 @@ const Motion kMotions[] = {
 } // namespace
 
 bool WriteSampleMeeting() {
+    // The custom seat layout on, so the discussion page offers microphone control.
+    CSysBasicSet settings;
+    settings.SetDbPath(QStringLiteral("/System/SystemData.mdb"));
+    if (settings.Execute(QStringLiteral("update sysbasicset set SeatYesORNo = ?"), {QStringLiteral("yes")}) !=
+        1)
+        return Fail("seat layout switch");
+
     CMottagSet meeting;
     meeting.SetDbPath(QStringLiteral("/System/SystemData.mdb"));
     meeting.m_strMeeName = kMeetingName;

@@ -1,6 +1,7 @@
 #pragma once
 // A plausible meeting for the manual's pictures, written through the record classes
-// into the program directory theApp.m_strAppDir points at: the meeting row, its
+// into the program directory theApp.m_strAppDir points at: the custom seat layout
+// switched on, the meeting row, its
 // database with delegates (some signed in), and motions of several vote types, some
 // already voted.
 #include <QString>

@@ -33,6 +33,7 @@
 #include "meeting/InsertShowDlg.h"
 #include "meeting/KeyMonitorDlg.h"
 #include "meeting/MeetingSelectDlg.h"
+#include "meeting/SeatMapDlg.h"
 #include "meeting/SignInDlg.h"
 #include "meeting/TimedProgressDlg.h"
 #include "meeting/VoteDlg.h"
@@ -219,19 +220,50 @@ const Shot kShots[] = {
      }},
     {"discuss", IsBuilt<CDiscussDlg>(),
      [] {
+         // Unit 3 speaks, unit 7 asks for the floor, unit 9 is forbidden, 15 is offline.
+         for (int unit = 1; unit <= shots::kUnitCount; ++unit) {
+             UnitState& u = theApp.m_units[unit - 1];
+             u = UnitState{};
+             u.online = unit == 15 ? 0 : 1;
+             u.micOpen = unit == 3 ? 1 : 0;
+             u.forbidden = unit == 9 ? 1 : 0;
+         }
          auto dlg = OpenHoldMeeting();
-         if (dlg)
+         if (dlg) {
              dlg->OnDiscuss();
+             // The seats come from seat.ini and their states from the unit table, each
+             // on the map's own timer: here at once.
+             CSeatMapDlg& map = dlg->m_discussPage.m_seatMap;
+             map.LoadSeats(theApp.AppPath(QStringLiteral("/System/seat.ini")));
+             map.UpdateSeatStates();
+         }
          return Keep(dlg);
      }},
     {"docreader", IsBuilt<CDocReaderDlg>(),
      [] {
          auto dlg = OpenHoldMeeting();
-         if (dlg)
+         if (dlg) {
              dlg->OnDocReader();
+             CDocReaderDlg& page = dlg->m_docReaderPage;
+             page.ShowDocument(
+                 QStringLiteral("各位代表：\n现在我代表市人民政府，向大会报告政府工作，请予审议。"
+                                "过去一年，我们坚持稳中求进，经济运行总体平稳，城乡面貌持续改善。"
+                                "全年新建和改造城市道路四十二公里，新增学位一万二千个。\n"
+                                "今年的主要目标是：经济保持平稳增长，居民收入与经济增长同步，"
+                                "生态环境质量继续改善。\n"));
+             page.OnNextSentence();
+             page.OnNextSentence();
+         }
          return Keep(dlg);
      }},
-    {"insertshow", IsBuilt<CInsertShowDlg>(), [] { return Keep(std::make_shared<CInsertShowDlg>()); }},
+    {"insertshow", IsBuilt<CInsertShowDlg>(),
+     [] {
+         auto dlg = std::make_shared<CInsertShowDlg>();
+         dlg->m_clrBack = 0x000000;
+         dlg->show(); // the dialog sets itself up when first shown
+         dlg->m_richText.setPlainText(QStringLiteral("请各位代表于 14:30 前回到会场，下午继续审议议案。"));
+         return Keep(dlg);
+     }},
     {"postmeeting", IsBuilt<CPostMeetingDlg>(),
      [] {
          auto dlg = std::make_shared<CPostMeetingDlg>();
