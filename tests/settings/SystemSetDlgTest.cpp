@@ -129,9 +129,17 @@ TEST_F(SettingsDialog, AcceptedUnitCountShowsTheSeatPagesOnlyWhereTheyExist) {
         dlg.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         boxes.Clear();
+        // Without a custom seat layout the seat toolbar offers to switch it on.
+        if (seats) {
+            boxes.AnswerNext(ui::IDOK);
+            boxes.AnswerNext(ui::IDNO);
+        }
         Type(dlg.m_basicPage.Edit(CBasicSetDlg::IDC_UNIT_COUNT), "42");
         Click(&dlg.m_basicPage.m_btnUnitOk);
-        EXPECT_EQ(boxes.Texts(), QStringList({ReadUiText("Frmbasicset", "Set_OK")}));
+        QStringList expected = {ReadUiText("Frmbasicset", "Set_OK")};
+        if (seats)
+            expected << ReadUiText("Frmfound", "MsgNewSeatClew");
+        EXPECT_EQ(boxes.Texts(), expected);
         EXPECT_EQ(theApp.m_nUnitCount, 42);
         EXPECT_EQ(dlg.CurrentPage(), seats ? D::PageSeat : D::PageBasic);
         EXPECT_EQ(dlg.m_basicPage.isVisible(), !seats);
@@ -207,7 +215,10 @@ TEST_F(SettingsDialog, PageSwitching) {
         for (D::Page p : {D::PageBasic, D::PageVideo, D::PageSeat})
             EXPECT_EQ(dlg.Indicator(p)->isVisible(), p == s.page);
     }
-    // A new unit count brings the seat pages; the status line and indicator stay.
+    // A new unit count brings the seat pages; the status line and indicator stay. The
+    // seat toolbar asks whether to switch the custom layout on.
+    boxes.AnswerNext(ui::IDOK);
+    boxes.AnswerNext(ui::IDNO);
     Type(dlg.m_basicPage.Edit(CBasicSetDlg::IDC_UNIT_COUNT), "12");
     Click(&dlg.m_basicPage.m_btnUnitOk);
     EXPECT_EQ(dlg.CurrentPage(), D::PageSeat);
@@ -231,7 +242,8 @@ TEST_F(SettingsDialog, MoveModeRefusesTheOtherPagesAndTheExit) {
     dlg.OnVideoPage();
     dlg.OnExit();
     EXPECT_FALSE(dlg.close());
-    EXPECT_EQ(boxes.Count(), 4);
+    // The video button refuses only where the video page exists.
+    EXPECT_EQ(boxes.Count(), IsBuilt<CVideoSetDlg>() ? 4 : 3);
     for (const auto& b : boxes.Boxes()) {
         EXPECT_EQ(b.text, Text("MsgErrClew"));
         EXPECT_EQ(b.caption, dlg.m_strMsgCaption);

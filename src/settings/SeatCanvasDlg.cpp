@@ -1,0 +1,276 @@
+#include "settings/SeatCanvasDlg.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "controls/LabelStatic.h"
+#include "controls/SeatButton.h"
+#include "controls/SeatWindows.h"
+#include "core/ConfApp.h"
+#include "core/PageMessage.h"
+#include "core/SeatTable.h"
+#include "core/UiText.h"
+#include "platform/text/TextNum.h"
+#include "platform/ui/MessageBox.h"
+#include "settings/SeatToolDlg.h"
+#include "settings/SystemSetDlg.h"
+
+namespace {
+
+constexpr QRect kCanvasRect(205, 40, 810, 550);
+// Marks the seat windows whose clicks and moves already reach the canvas.
+const char* const kHooked = "seatCanvasHooked";
+
+} // namespace
+
+CSeatCanvasDlg::CSeatCanvasDlg(QWidget* parent)
+    : CSkinnedDialog(parent, PageFlags()), m_hScroll(Qt::Horizontal, this), m_vScroll(Qt::Vertical, this),
+      m_viewport(this), m_content(&m_viewport) {
+    setObjectName(QStringLiteral("CSeatCanvasDlg"));
+    SetSkinFill(Qt::white);
+    m_viewport.setObjectName(QStringLiteral("SeatViewport"));
+    m_content.setObjectName(QStringLiteral("SeatContent"));
+    m_hScroll.setObjectName(QStringLiteral("SeatHScroll"));
+    m_vScroll.setObjectName(QStringLiteral("SeatVScroll"));
+    for (QScrollBar* bar : {&m_hScroll, &m_vScroll}) {
+        bar->setRange(0, kScrollMax);
+        bar->setSingleStep(1);
+        bar->setPageStep(kScrollPage);
+        // A step beyond an end stops at the end; the seats always follow the position.
+        connect(bar, &QScrollBar::valueChanged, this, [this] { PlaceContent(); });
+    }
+    // The carried seat follows the mouse wherever the pointer is over the canvas.
+    for (QWidget* w : {static_cast<QWidget*>(this), &m_viewport, &m_content})
+        w->setMouseTracking(true);
+    resize(kCanvasRect.size());
+}
+
+CSeatCanvasDlg::~CSeatCanvasDlg() = default;
+
+void CSeatCanvasDlg::Create(QWidget* frame) {
+    setParent(frame, PageFlags());
+    setGeometry(kCanvasRect);
+    m_strMsgSaveErr = ReadUiText("Frmfound", "MsgSaveErr");
+    m_strMsgCaption = ReadUiText("Frmfound", "Msgclew");
+    // Assistive technology finds the canvas by the caption of the seat page's button.
+    setAccessibleName(ReadUiText("FrmSysset", "IDC_AROOM_SETUP"));
+}
+
+QString CSeatCanvasDlg::SeatFile() {
+    return theApp.AppPath(QStringLiteral("/System/seat.ini"));
+}
+
+CSeatToolDlg* CSeatCanvasDlg::Tool() const {
+    auto* frame = qobject_cast<CSystemSetDlg*>(parentWidget());
+    return frame ? &frame->m_seatTool : nullptr;
+}
+
+bool CSeatCanvasDlg::event(QEvent* e) {
+    if (const CPageMessage* m = CPageMessage::From(e); m && m->message == WM_SEAT_LAYOUT_CMD) {
+        OnSeatCommand(m->wParam);
+        return true;
+    }
+    return CSkinnedDialog::event(e);
+}
+
+void CSeatCanvasDlg::OnSeatCommand(intptr_t command) {
+    switch (command) {
+    case SEATCMD_LOAD:
+        m_bCarrying = 0;
+        LoadSeatIni(&m_content, SeatFile());
+        HookSeats();
+        break;
+    case SEATCMD_BUILD:
+        BuildGrid();
+        break;
+    case SEATCMD_CLEAR:
+        ClearAll();
+        break;
+    case SEATCMD_RESET:
+        ClearAll();
+        BuildGrid();
+        Save();
+        break;
+    case SEATCMD_SAVE:
+        Save();
+        break;
+    case SEATCMD_SET_BACKGROUND:
+        if (const CSeatToolDlg* tool = Tool())
+            m_hBackground = tool->m_hBackground;
+        update();
+        break;
+    case SEATCMD_CLEAR_BACKGROUND:
+        m_hBackground = QImage();
+        update();
+        break;
+    case SEATCMD_MOVE_ON:
+        m_bMoveMode = 1;
+        break;
+    case SEATCMD_MOVE_OFF:
+        m_bMoveMode = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void CSeatCanvasDlg::ClearAll() {
+    m_bCarrying = 0;
+    ClearSeats(&m_content);
+    update();
+}
+
+void CSeatCanvasDlg::Save() {
+    QString error;
+    if (SaveSeatIni(&m_content, SeatFile(), &error))
+        return;
+    ui::MessageBox(this, m_strMsgSaveErr + QStringLiteral("\n\n") + SeatFile() + QStringLiteral("\n") + error,
+                   m_strMsgCaption, ui::MB_OK | ui::MB_ICONWARNING);
+}
+
+void CSeatCanvasDlg::BuildGrid() {
+    if (const CSeatToolDlg* tool = Tool()) {
+        m_strColumns = tool->m_strColumns;
+        m_strGapX = tool->m_strGapX;
+        m_strGapY = tool->m_strGapY;
+    }
+    // The seat file is left as it is: the save that follows a build writes it whole.
+    ClearAll();
+    g_seatCount = 0;
+    const int count = m_nSeatTarget;
+    // A grid has at least one column.
+    const int columns = std::max(1, text::WToI(m_strColumns));
+    const int gapX = std::max(0, text::WToI(m_strGapX));
+    const int gapY = std::max(0, text::WToI(m_strGapY));
+    for (int n = 1; n <= count; ++n) {
+        const int row = (n - 1) / columns;
+        const int column = (n - 1) % columns;
+        const int left = column * (gapX + SEAT_BUTTON_SIZE);
+        const int top = row * (gapY + SEAT_BUTTON_SIZE);
+        if (CreateSeatWindow(&m_content, left, top, left + SEAT_BUTTON_SIZE, top + SEAT_BUTTON_SIZE, 0) == 0)
+            break; // the table is full
+    }
+    HookSeats();
+}
+
+void CSeatCanvasDlg::HookSeats() {
+    for (int n = 1; n <= g_seatCount; ++n) {
+        CSeatButton* button = SeatButton(&m_content, n);
+        if (button && !button->property(kHooked).toBool()) {
+            button->setProperty(kHooked, true);
+            button->setMouseTracking(true);
+            button->installEventFilter(this);
+            const int id = SEAT_BUTTON_ID + n;
+            connect(button, &QAbstractButton::clicked, this, [this, id] { OnSeatClicked(id); });
+        }
+        CLabelStatic* label = SeatLabel(&m_content, n);
+        if (label && !label->property(kHooked).toBool()) {
+            label->setProperty(kHooked, true);
+            label->setMouseTracking(true);
+            label->installEventFilter(this);
+        }
+    }
+}
+
+void CSeatCanvasDlg::OnSeatClicked(int id) {
+    if (SeatFromButtonId(id) == 0)
+        return;
+    if (m_bCarrying && m_bMoveMode) {
+        // Dropped where it stands.
+        m_bCarrying = 0;
+        update();
+        return;
+    }
+    m_nCarriedId = id;
+    m_bCarrying = 1;
+}
+
+bool CSeatCanvasDlg::OnMouseMove(const QPoint& client) {
+    if (!m_bCarrying || !m_bMoveMode)
+        return false;
+    const int n = SeatFromButtonId(m_nCarriedId);
+    CSeatButton* button = SeatButton(&m_content, n);
+    if (!button) {
+        m_bCarrying = 0;
+        return false;
+    }
+    const QPoint at = m_content.mapFrom(this, client);
+    button->setGeometry(at.x(), at.y(), SEAT_BUTTON_SIZE, SEAT_BUTTON_SIZE);
+    if (CLabelStatic* label = SeatLabel(&m_content, n))
+        label->setGeometry(at.x(), at.y() + SEAT_BUTTON_SIZE, SEAT_BUTTON_SIZE, SEAT_LABEL_HEIGHT);
+    return true;
+}
+
+void CSeatCanvasDlg::OnRButtonDown() {
+    m_bCarrying = 0;
+}
+
+bool CSeatCanvasDlg::eventFilter(QObject* watched, QEvent* e) {
+    // The seats' own windows (a seat button keeps the moves of a press for itself). A
+    // move that carried a seat ends here: passed on to the parents, its position would
+    // be taken against the window that has just moved.
+    if (e->type() == QEvent::MouseMove) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && isAncestorOf(w)) {
+            const auto* me = static_cast<QMouseEvent*>(e);
+            if (OnMouseMove(w->mapTo(this, me->position().toPoint())))
+                return true;
+        }
+    }
+    return CSkinnedDialog::eventFilter(watched, e);
+}
+
+void CSeatCanvasDlg::mouseMoveEvent(QMouseEvent* e) {
+    OnMouseMove(e->position().toPoint());
+    CSkinnedDialog::mouseMoveEvent(e);
+}
+
+void CSeatCanvasDlg::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::RightButton)
+        OnRButtonDown();
+    CSkinnedDialog::mousePressEvent(e);
+}
+
+void CSeatCanvasDlg::resizeEvent(QResizeEvent*) {
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int w = std::max(0, width() - bar);
+    const int h = std::max(0, height() - bar);
+    m_vScroll.setGeometry(w, 0, bar, h);
+    m_hScroll.setGeometry(0, h, w, bar);
+    m_viewport.setGeometry(0, 0, w, h);
+    PlaceContent();
+}
+
+void CSeatCanvasDlg::PlaceContent() {
+    const int extra = kScrollMax * kScrollUnit;
+    m_content.setGeometry(-m_hScroll.value() * kScrollUnit, -m_vScroll.value() * kScrollUnit,
+                          m_viewport.width() + extra, m_viewport.height() + extra);
+    update();
+}
+
+void CSeatCanvasDlg::wheelEvent(QWheelEvent* e) {
+    QScrollBar* bar = (e->modifiers() & Qt::ShiftModifier) ? &m_hScroll : &m_vScroll;
+    QCoreApplication::sendEvent(bar, e);
+}
+
+void CSeatCanvasDlg::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect client = m_viewport.geometry();
+    if (!m_hBackground.isNull()) {
+        // Scaled once per picture and size, not on every repaint of a moving seat.
+        if (m_scaledKey != m_hBackground.cacheKey() || m_scaled.size() != client.size()) {
+            m_scaled = m_hBackground.scaled(client.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_scaledKey = m_hBackground.cacheKey();
+        }
+        p.drawImage(client.topLeft(), m_scaled);
+    } else {
+        p.fillRect(client, Qt::white);
+    }
+    // The corner between the two bars.
+    p.fillRect(
+        QRect(client.right() + 1, client.bottom() + 1, width() - client.width(), height() - client.height()),
+        palette().window());
+}
