@@ -25,6 +25,10 @@ int RealMessageBox(const MessageBoxRequest& r) {
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
+    if ((r.flags & MB_DEFBUTTON2) && (r.flags & 0x0F) == MB_YESNO)
+        box.setDefaultButton(QMessageBox::No);
+    else if ((r.flags & MB_DEFBUTTON2) && (r.flags & 0x0F) == MB_OKCANCEL)
+        box.setDefaultButton(QMessageBox::Cancel);
     switch (box.exec()) {
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
