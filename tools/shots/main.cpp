@@ -27,6 +27,7 @@
 #include "app/MainDlg.h"
 #include "core/Built.h"
 #include "core/ConfApp.h"
+#include "core/UiText.h"
 #include "meeting/DiscussDlg.h"
 #include "meeting/DocReaderDlg.h"
 #include "meeting/HoldMeetingDlg.h"
@@ -40,6 +41,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "post/PostMeetingDlg.h"
+#include "post/PrintPreviewDlg.h"
+#include "post/VotePrint.h"
 #include "prep/CandidateDlg.h"
 #include "prep/DelegateDlg.h"
 #include "prep/PreMeetingDlg.h"
@@ -59,8 +62,11 @@ struct Made {
     QWidget* widget = nullptr;
     Owner owner;
 };
-template <class T> Made Keep(std::shared_ptr<T> p, QWidget* grab = nullptr) {
-    return {grab ? grab : p.get(), p};
+template <class T> Made Keep(std::shared_ptr<T> p) {
+    return {p.get(), p};
+}
+template <class T> Made Keep(std::shared_ptr<T> p, QWidget* grab) {
+    return {grab, p};
 }
 
 // The frame opened on the sample meeting (selection answered, progress window skipped).
@@ -92,6 +98,17 @@ std::shared_ptr<CPreMeetingDlg> PreMeetingOnSample() {
                 return dlg;
             }
         }
+    }
+    return dlg;
+}
+
+// The records dialog with the sample meeting chosen.
+std::shared_ptr<CPostMeetingDlg> PostMeetingOnSample() {
+    auto dlg = std::make_shared<CPostMeetingDlg>();
+    const int i = dlg->m_comboMeeting->findText(shots::kMeetingName);
+    if (i >= 0) {
+        dlg->m_comboMeeting->setCurrentIndex(i);
+        dlg->OnSelectMeeting(i);
     }
     return dlg;
 }
@@ -296,8 +313,31 @@ const Shot kShots[] = {
          dlg->OnVoteQuery();
          return Keep(dlg);
      }},
-    // The print preview is not in this build yet.
-    {"printpreview", false, nullptr},
+    // Left out for now: the preview lays out its toolbar and page inside DoModal, so a
+    // preview shown without it is an empty frame.
+    {"printpreview", false,
+     [] {
+         // The yes/no results of the sample meeting as the query page lists them.
+         auto post = PostMeetingOnSample();
+         post->OnVoteQuery();
+         CVoteQueryDlg& page = post->m_voteQueryPage;
+         page.OnSelectKind(ReadUiText(QStringLiteral("FrmVoteput"), QStringLiteral("MsgResult1")));
+         page.OnShowAll();
+         QStringList labels;
+         for (int i = 1; i <= 17; ++i)
+             labels << ReadUiText(QStringLiteral("FrmVoteput"), QStringLiteral("szTag") + QString::number(i));
+         struct Both {
+             std::shared_ptr<CPostMeetingDlg> post;
+             CPrintPreviewDlg preview;
+         };
+         auto both = std::make_shared<Both>();
+         both->post = post;
+         both->preview.SetPageCallback(
+             DrawVoteResultPages,
+             MakeVotePrintRecord(1, &page.m_listVotes, shots::kMeetingName, labels, nullptr));
+         both->preview.resize(1024, 741);
+         return Keep(both, &both->preview);
+     }},
     {"camerapad", IsBuilt<CCameraPadDlg>(), [] { return Keep(std::make_shared<CCameraPadDlg>()); }},
     {"settings", IsBuilt<CSystemSetDlg>(), [] { return Keep(std::make_shared<CSystemSetDlg>()); }},
     {"videoset", IsBuilt<CVideoSetDlg>() && IsBuilt<CSystemSetDlg>(),
