@@ -12,8 +12,10 @@ static void BM_OpenUpdateClose(benchmark::State& state) {
     QTemporaryDir dir;
     theApp.m_strAppDir = dir.path();
     QDir().mkpath(dir.path() + QStringLiteral("/System"));
-    QFile::copy(QStringLiteral(SYSTEM_DIST_DIR "/System/SystemData.mdb"), dir.path() + QStringLiteral("/System/SystemData.mdb"));
-    QFile(dir.path() + QStringLiteral("/System/SystemData.mdb")).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::copy(QStringLiteral(SYSTEM_DIST_DIR "/System/SystemData.mdb"),
+                dir.path() + QStringLiteral("/System/SystemData.mdb"));
+    QFile(dir.path() + QStringLiteral("/System/SystemData.mdb"))
+        .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     int n = 0;
     for (auto _ : state) {
         CDbConnection conn;

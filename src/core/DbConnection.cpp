@@ -21,7 +21,9 @@ void CDbConnection::Open(QString path) {
     }
 }
 
-bool CDbConnection::IsOpen() const { return m_pConn != nullptr; }
+bool CDbConnection::IsOpen() const {
+    return m_pConn != nullptr;
+}
 
 bool CDbConnection::EnsureOpen() {
     if (!m_pConn && !m_bOpenFailed)

@@ -5,9 +5,9 @@
 #include <QWidget>
 
 #include "core/ConfApp.h"
+#include "core/ExcelApplication.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/workbook/Sheet.h"
-#include "core/ExcelApplication.h"
 
 namespace {
 

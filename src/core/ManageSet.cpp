@@ -8,7 +8,8 @@ CManageSet::~CManageSet() = default;
 bool CManageSet::Load() {
     CDbConnection conn;
     conn.Open(m_strDbPath);
-    db::Recordset& rs = conn.Query(QStringLiteral("select * from Manage where tag = ?"), {QStringLiteral("tag")});
+    db::Recordset& rs =
+        conn.Query(QStringLiteral("select * from Manage where tag = ?"), {QStringLiteral("tag")});
     const bool found = !rs.IsEOF();
     if (found) {
         m_strborderism = rs.Text(QStringLiteral("borderism"));

@@ -42,16 +42,18 @@ bool CMottagSet::Load(const QString& name) {
 int CMottagSet::Exists(const QString& name) {
     CDbConnection conn;
     conn.Open(m_strDbPath);
-    const int found = conn.Query(QStringLiteral("select ID from Mottag where MeeName = ?"), {name}).IsEOF() ? 0 : 1;
+    const int found =
+        conn.Query(QStringLiteral("select ID from Mottag where MeeName = ?"), {name}).IsEOF() ? 0 : 1;
     conn.Close();
     return found;
 }
 
 int CMottagSet::Insert() {
-    return Execute(QStringLiteral("insert into Mottag (MeeName, MeeAddr, DateStart, DateEnd, DueNum, bSetLimit, "
-                                  "\"limit\", insertdate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {m_strMeeName, m_strMeeAddr, m_strDateStart, m_strDateEnd, m_strDueNum, m_strbSetLimit,
-                    m_strlimit, m_strinsertdate});
+    return Execute(
+        QStringLiteral("insert into Mottag (MeeName, MeeAddr, DateStart, DateEnd, DueNum, bSetLimit, "
+                       "\"limit\", insertdate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {m_strMeeName, m_strMeeAddr, m_strDateStart, m_strDateEnd, m_strDueNum, m_strbSetLimit, m_strlimit,
+         m_strinsertdate});
 }
 
 int CMottagSet::Update() {

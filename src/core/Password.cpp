@@ -36,7 +36,8 @@ QString Hash(const QString& plain) {
 
 bool IsHashed(const QString& stored) {
     // $y$<parameters>$<salt>$<43 characters of hash>
-    static const QRegularExpression form(QStringLiteral(R"(^\$y\$[./A-Za-z0-9]+\$[./A-Za-z0-9]+\$[./A-Za-z0-9]{43}$)"));
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\$y\$[./A-Za-z0-9]+\$[./A-Za-z0-9]+\$[./A-Za-z0-9]{43}$)"));
     if (!form.match(stored).hasMatch())
         return false;
     const QByteArray s = stored.toLatin1();

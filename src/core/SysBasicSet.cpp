@@ -7,18 +7,18 @@ CSysBasicSet::CSysBasicSet() = default;
 CSysBasicSet::~CSysBasicSet() = default;
 
 bool CSysBasicSet::Load() {
-    QString* fields[] = {&m_strcellnum, &m_strcinnum,   &m_strcomlow,      &m_strcomHigh, &m_strScrTextColor,
-                         &m_strScrSize, &m_strScrColor, &m_strUserPass,    &m_strSeatYesORNo, &m_strico,
+    QString* fields[] = {&m_strcellnum, &m_strcinnum,   &m_strcomlow,   &m_strcomHigh,     &m_strScrTextColor,
+                         &m_strScrSize, &m_strScrColor, &m_strUserPass, &m_strSeatYesORNo, &m_strico,
                          &m_strper,     &m_strPass,     &m_strmark};
-    static const char* const columns[] = {"cellnum", "cinnum",  "comlow",      "comHigh", "ScrTextColor",
-                                          "ScrSize", "ScrColor", "UserPass",   "SeatYesORNo", "ico",
-                                          "per",     "Pass",    "mark"};
+    static const char* const columns[] = {"cellnum", "cinnum",   "comlow",   "comHigh",     "ScrTextColor",
+                                          "ScrSize", "ScrColor", "UserPass", "SeatYesORNo", "ico",
+                                          "per",     "Pass",     "mark"};
     for (QString* f : fields)
         f->clear();
     CDbConnection conn;
     conn.Open(m_strDbPath);
-    db::Recordset& rs = conn.Query(QStringLiteral("select * from sysbasicset  where Tag = ?"),
-                                   {QStringLiteral("tag")});
+    db::Recordset& rs =
+        conn.Query(QStringLiteral("select * from sysbasicset  where Tag = ?"), {QStringLiteral("tag")});
     bool found = false;
     if (!rs.IsEOF()) {
         found = true;

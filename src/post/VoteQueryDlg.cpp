@@ -11,6 +11,7 @@
 #include "core/UiText.h"
 #include "platform/ui/Font.h"
 #include "post/QueryExport.h"
+#include "post/VotePrint.h"
 
 namespace {
 
@@ -103,8 +104,8 @@ CVoteQueryDlg::CVoteQueryDlg(QWidget* parent)
     connect(&m_btnExport, &QAbstractButton::clicked, this, &CVoteQueryDlg::OnExportExcel);
     connect(&m_btnReturn, &QAbstractButton::clicked, this, &CVoteQueryDlg::OnReturn);
     connect(&m_btnPrint, &QAbstractButton::clicked, this, &CVoteQueryDlg::OnPrint);
-    // Printing of the result sheets plugs in here:
-    //     m_fnPrintVoteResult = PrintVoteResult;
+    // The result sheets: a preview, then the default printer.
+    m_fnPrintVoteResult = PrintVoteResult;
 }
 
 CVoteQueryDlg::~CVoteQueryDlg() = default;

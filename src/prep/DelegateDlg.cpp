@@ -15,13 +15,13 @@
 #include "core/DbConnection.h"
 #include "core/DbTransaction.h"
 #include "core/EmployeesSet.h"
+#include "core/ExcelApplication.h"
+#include "core/ExcelList.h"
 #include "core/MeetingPaths.h"
 #include "core/UiText.h"
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
-#include "core/ExcelApplication.h"
-#include "core/ExcelList.h"
 
 namespace {
 

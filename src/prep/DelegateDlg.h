@@ -101,7 +101,7 @@ public:
     // The photo held: loaded from a file or read with the delegate shown; stored with
     // the next Add or Modify.
     QByteArray m_pPhotoData;
-    QImage m_hPhoto;         // the picture made from them (null unless a bitmap file)
+    QImage m_hPhoto; // the picture made from them (null unless a bitmap file)
 
     CListCtrlCl m_list;
     QLineEdit* m_pFields[9] = {}; // unit number, name, nationality ... seat number

@@ -15,7 +15,9 @@ namespace {
 
 const char* const kFiles[] = {"/System/Menu/menu.ini", "/System/Menu/menu_e.ini", "/System/Menu/menu_p.ini"};
 
-QString LanguageFile(const char* rel) { return testsupport::DistDir() + QString::fromLatin1(rel); }
+QString LanguageFile(const char* rel) {
+    return testsupport::DistDir() + QString::fromLatin1(rel);
+}
 
 struct Use {
     QString section, key, where;
@@ -24,7 +26,8 @@ struct Use {
 QList<Use> KeysReadByTheCode() {
     QList<Use> uses;
     const QRegularExpression call(QStringLiteral(R"re(ReadUiText\(\s*"([^"]+)"\s*,\s*"([^"]+)"\s*\))re"));
-    QDirIterator it(testsupport::SourceDir() + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(testsupport::SourceDir() + "/src", {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
@@ -59,11 +62,16 @@ TEST(LanguageFiles, StoredTextsAgree) {
         const char *s1, *k1, *s2, *k2;
     };
     const Pair pairs[] = {
-        {"FrmMeeMat", "DataYes", "FrmMeeVote", "DateYes"},    {"FrmMeeMat", "DataYes", "FrmVoteput", "DateYes"},
-        {"FrmMeeMat", "DataNo", "FrmMeeVote", "DateNo"},      {"FrmMeeMat", "DataNo", "FrmVoteput", "DateNo"},
-        {"FrmMeeMat", "cbVBaseOne", "FrmMeeVote", "cbBaseOne"}, {"FrmMeeMat", "cbVBaseTwo", "FrmMeeVote", "cbBaseTwo"},
-        {"FrmMeeMat", "cbVAberOne", "FrmMeeVote", "cbAbetOne"}, {"FrmMeeMat", "cbVAberTwo", "FrmMeeVote", "cbAbetTwo"},
-        {"FrmManChe", "MsgScrView9", "FrmRegque", "MsgClew17"}, {"FrmManChe", "MsgScrView10", "FrmRegque", "MsgClew18"},
+        {"FrmMeeMat", "DataYes", "FrmMeeVote", "DateYes"},
+        {"FrmMeeMat", "DataYes", "FrmVoteput", "DateYes"},
+        {"FrmMeeMat", "DataNo", "FrmMeeVote", "DateNo"},
+        {"FrmMeeMat", "DataNo", "FrmVoteput", "DateNo"},
+        {"FrmMeeMat", "cbVBaseOne", "FrmMeeVote", "cbBaseOne"},
+        {"FrmMeeMat", "cbVBaseTwo", "FrmMeeVote", "cbBaseTwo"},
+        {"FrmMeeMat", "cbVAberOne", "FrmMeeVote", "cbAbetOne"},
+        {"FrmMeeMat", "cbVAberTwo", "FrmMeeVote", "cbAbetTwo"},
+        {"FrmManChe", "MsgScrView9", "FrmRegque", "MsgClew17"},
+        {"FrmManChe", "MsgScrView10", "FrmRegque", "MsgClew18"},
     };
     for (const char* rel : kFiles) {
         const QString file = LanguageFile(rel);
@@ -92,7 +100,8 @@ TEST(LanguageFiles, ThreeFilesHaveTheSameSectionsAndKeys) {
         const QString file = LanguageFile(rel);
         EXPECT_EQ(profile::Sections(file), profile::Sections(base)) << rel;
         for (const QString& s : profile::Sections(base))
-            EXPECT_EQ(profile::Keys(file, s), profile::Keys(base, s)) << rel << " [" << s.toStdString() << "]";
+            EXPECT_EQ(profile::Keys(file, s), profile::Keys(base, s))
+                << rel << " [" << s.toStdString() << "]";
     }
 }
 

@@ -75,7 +75,8 @@ TEST(SysBasicSet, ExecuteRunsTheCallersStatement) {
     MessageBoxRecorder boxes;
     CSysBasicSet set;
     set.SetDbPath(kSystemDb);
-    EXPECT_EQ(set.Execute("update sysbasicset set cellnum = ?, cinnum = ? where Tag = ?", {120, 4, "tag"}), 1);
+    EXPECT_EQ(set.Execute("update sysbasicset set cellnum = ?, cinnum = ? where Tag = ?", {120, 4, "tag"}),
+              1);
     ASSERT_TRUE(set.Load());
     EXPECT_EQ(set.m_strcellnum, "120");
     EXPECT_EQ(set.m_strcinnum, "4");

@@ -5,9 +5,9 @@
 
 #include "DelegateFixture.h"
 #include "core/DbConnection.h"
-#include "platform/workbook/Workbook.h"
 #include "core/ExcelList.h"
 #include "core/ExcelWorksheet.h"
+#include "platform/workbook/Workbook.h"
 #include "workbook/WorkbookTestUtil.h"
 
 using namespace delegatetest;

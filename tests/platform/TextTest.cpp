@@ -11,8 +11,17 @@ TEST(TextNum, ReadsLikeWToI) {
     const struct {
         const char* in;
         int out;
-    } cases[] = {{"12abc", 12}, {"", 0},   {"abc", 0},  {"  42", 42}, {"-7", -7},  {"+8x", 8},
-                 {"3.9", 3},    {"- 1", 0}, {"0050", 50}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
+    } cases[] = {{"12abc", 12},
+                 {"", 0},
+                 {"abc", 0},
+                 {"  42", 42},
+                 {"-7", -7},
+                 {"+8x", 8},
+                 {"3.9", 3},
+                 {"- 1", 0},
+                 {"0050", 50},
+                 {"99999999999", 2147483647},
+                 {"-99999999999", -2147483647 - 1}};
     for (const auto& c : cases)
         EXPECT_EQ(text::WToI(QString::fromLatin1(c.in)), c.out) << c.in;
 }
@@ -28,8 +37,8 @@ TEST(SafeName, RefusesAnythingButAPlainName) {
                                QStringLiteral("x\ny"), QString(QChar(0)) + "a", QString(256, u'a'),
                                QString(86, QChar(0x4F1A))}) // 86 CJK characters are 258 bytes
         EXPECT_FALSE(text::IsPlainName(bad)) << bad.toStdString();
-    for (const QString& good : {QStringLiteral("2026年年会"), QStringLiteral("O'Brien \"x\""), QStringLiteral("a..b"),
-                                QString(255, u'a'), QString(85, QChar(0x4F1A))})
+    for (const QString& good : {QStringLiteral("2026年年会"), QStringLiteral("O'Brien \"x\""),
+                                QStringLiteral("a..b"), QString(255, u'a'), QString(85, QChar(0x4F1A))})
         EXPECT_TRUE(text::IsPlainName(good)) << good.toStdString();
     EXPECT_EQ(text::PathInFolder("/p/Data", "m.mdb"), "/p/Data/m.mdb");
     EXPECT_EQ(text::PathInFolder("/p/Data", "../x"), "");

@@ -11,8 +11,8 @@
 
 #include "ExportReader.h"
 #include "PostFixture.h"
-#include "post/PostMeetingDlg.h"
 #include "core/ExcelList.h"
+#include "post/PostMeetingDlg.h"
 
 using namespace posttest;
 

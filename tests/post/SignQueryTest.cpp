@@ -6,8 +6,8 @@
 
 #include "ExportReader.h"
 #include "PostFixture.h"
-#include "post/SignQueryDlg.h"
 #include "core/ExcelList.h"
+#include "post/SignQueryDlg.h"
 
 using namespace posttest;
 

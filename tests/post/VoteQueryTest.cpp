@@ -7,8 +7,8 @@
 
 #include "ExportReader.h"
 #include "PostFixture.h"
-#include "post/VoteQueryDlg.h"
 #include "core/ExcelList.h"
+#include "post/VoteQueryDlg.h"
 
 using namespace posttest;
 
@@ -25,6 +25,8 @@ protected:
         m_page = std::make_unique<CVoteQueryDlg>();
         if (m_plugPrint)
             m_page->m_fnPrintVoteResult = [this](const VoteQueryPrintJob& job) { m_jobs.push_back(job); };
+        else
+            m_page->m_fnPrintVoteResult = {};
         m_page->Create(&m_frame);
         m_page->setGeometry(200, 40, 816, 655);
         m_page->show();
@@ -186,7 +188,7 @@ TEST_F(VoteQuery, NothingHappensWithoutAKind) {
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 
-TEST_F(VoteQuery, PrintStaysDisabledWhilePrintingIsNotPluggedIn) {
+TEST_F(VoteQuery, PrintStaysDisabledWithoutAPrintProcedure) {
     EXPECT_FALSE(m_page->m_btnPrint.isEnabled());
     for (int k = K::KindVote; k <= K::KindPoll; ++k) {
         Choose(KindName(k));

@@ -64,7 +64,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-
 // The banner and motion-text features, made here.
 void FillDocument(QTextDocument* doc) {
     QTextCursor c(doc);

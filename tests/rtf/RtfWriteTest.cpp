@@ -12,7 +12,6 @@ using namespace rtftest;
 
 namespace {
 
-
 QTextBlockFormat Aligned(Qt::Alignment a) {
     QTextBlockFormat b;
     b.setAlignment(a);

@@ -11,7 +11,9 @@
 namespace db {
 namespace {
 
-QString LastError(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+QString LastError(sqlite3* db) {
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
 
 bool Bind(sqlite3_stmt* st, const QVariantList& params, QString* error) {
     const int count = sqlite3_bind_parameter_count(st);
@@ -50,14 +52,18 @@ bool Bind(sqlite3_stmt* st, const QVariantList& params, QString* error) {
 
 QVariant ColumnValue(sqlite3_stmt* st, int c) {
     switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, c)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, c));
     case SQLITE_TEXT:
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
                                           sqlite3_column_bytes(st, c)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
-    default: return QVariant();
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+    default:
+        return QVariant();
     }
 }
 
@@ -108,8 +114,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenImpl(const QString& path, bo
                          .arg(path);
         return nullptr;
     }
-    const int rc = sqlite3_open_v2(native.constData(), &db->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(native.constData(), &db->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = db->m_db ? LastError(db->m_db) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -119,7 +125,8 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenImpl(const QString& path, bo
     sqlite3_busy_timeout(db->m_db, 2000);
     // A file that is not a database shows here, at the first read.
     QString err;
-    if (!db->Execute(QStringLiteral("PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master;"), {}, &err)) {
+    if (!db->Execute(QStringLiteral("PRAGMA foreign_keys=OFF; SELECT count(*) FROM sqlite_master;"), {},
+                     &err)) {
         if (error)
             *error = err;
         return nullptr;
@@ -206,6 +213,8 @@ void SqliteDatabase::Rollback() {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-bool SqliteDatabase::InTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+bool SqliteDatabase::InTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
 
 } // namespace db

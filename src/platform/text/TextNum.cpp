@@ -31,6 +31,8 @@ int WToI(const QString& s) {
     return static_cast<int>(value);
 }
 
-QString FormatFixed(double value, int decimals) { return QString::number(value, 'f', decimals); }
+QString FormatFixed(double value, int decimals) {
+    return QString::number(value, 'f', decimals);
+}
 
 } // namespace text

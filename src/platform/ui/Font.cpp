@@ -28,7 +28,9 @@ QFont MakeFont(const QString& face, double points, bool bold, bool italic) {
     return font;
 }
 
-QFont MakePointFont(int tenthsOfPoint, const QString& face) { return MakeFont(face, tenthsOfPoint / 10.0); }
+QFont MakePointFont(int tenthsOfPoint, const QString& face) {
+    return MakeFont(face, tenthsOfPoint / 10.0);
+}
 
 QFont MakePixelFont(const QString& face, int height, int weight, bool italic, bool underline) {
     QFont font(SubstituteFace(face));

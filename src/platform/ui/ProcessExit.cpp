@@ -19,6 +19,8 @@ void ExitProcess(int code) {
     std::exit(code);
 }
 
-ExitHandler SetExitHandler(ExitHandler handler) { return std::exchange(Current(), std::move(handler)); }
+ExitHandler SetExitHandler(ExitHandler handler) {
+    return std::exchange(Current(), std::move(handler));
+}
 
 } // namespace ui
