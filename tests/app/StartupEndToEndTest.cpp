@@ -113,7 +113,8 @@ TEST_F(StartupEndToEnd, LoginSearchFirstPollAndTheMainWindow) {
     EXPECT_EQ(check->m_list.GetItemText(6, 2), "-----");
     EXPECT_EQ(check->m_list.GetItemText(5, 2), check->m_strOnline);
     EXPECT_EQ(check->m_list.GetItemCount(), 20);
-    EXPECT_GE(sim.CountWord(0xF00120), 1); // and ended
+    // The end word goes out with the link's next tick after the pass.
+    EXPECT_TRUE(WaitUntil([&] { return sim.CountWord(0xF00120) >= 1; }, 3000)); // and ended
     check->grab().save(QStringLiteral("review/line_check.png"));
 
     QTest::mouseClick(&check->m_btnExit, Qt::LeftButton);
