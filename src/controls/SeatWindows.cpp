@@ -1,8 +1,13 @@
 #include "controls/SeatWindows.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
 #include <QWidget>
+#include <algorithm>
 
 #include "controls/LabelStatic.h"
 #include "controls/SeatButton.h"
@@ -134,4 +139,34 @@ QImage ReadSeatBackground(const QString& pictureName) {
     if (!size.isValid() || size.width() > kMaxSeatBackgroundSide || size.height() > kMaxSeatBackgroundSide)
         return QImage();
     return reader.read();
+}
+
+void SeatScrollArea::SetUp(QObject* owner, const std::function<void()>& onMove) const {
+    for (QScrollBar* bar : {&hScroll, &vScroll}) {
+        bar->setRange(0, kSeatScrollMax);
+        bar->setSingleStep(1);
+        bar->setPageStep(kSeatScrollPage);
+        QObject::connect(bar, &QScrollBar::valueChanged, owner, onMove);
+    }
+}
+
+void SeatScrollArea::LayOut(const QWidget* owner) const {
+    const int bar = owner->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, owner);
+    const int w = std::max(0, owner->width() - bar);
+    const int h = std::max(0, owner->height() - bar);
+    vScroll.setGeometry(w, 0, bar, h);
+    hScroll.setGeometry(0, h, w, bar);
+    viewport.setGeometry(0, 0, w, h);
+    PlaceContent();
+}
+
+void SeatScrollArea::PlaceContent() const {
+    const int extra = kSeatScrollMax * kSeatScrollUnit;
+    content.setGeometry(-hScroll.value() * kSeatScrollUnit, -vScroll.value() * kSeatScrollUnit,
+                        viewport.width() + extra, viewport.height() + extra);
+}
+
+void SeatScrollArea::Wheel(QWheelEvent* event) const {
+    QScrollBar* bar = (event->modifiers() & Qt::ShiftModifier) ? &hScroll : &vScroll;
+    QCoreApplication::sendEvent(bar, event);
 }

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class CLabelStatic;
 class CSeatButton;
@@ -57,3 +58,28 @@ QRect GetRectInParent(const QWidget* window, const QWidget* parent);
 // other picture) gives a null image: the views stay white.
 constexpr int kMaxSeatBackgroundSide = 8192;
 QImage ReadSeatBackground(const QString& pictureName);
+
+// The scrolled area that holds a view's seats: a viewport left of the vertical bar and
+// above the horizontal one, and inside it the content widget (the seats' parent), which
+// the bars move. Each bar runs 0..kSeatScrollMax in steps of one (a page is
+// kSeatScrollPage), a position being kSeatScrollUnit pixels; a step past an end stops
+// at the end and the seats follow the position.
+constexpr int kSeatScrollMax = 100, kSeatScrollPage = 5, kSeatScrollUnit = 10;
+class QScrollBar;
+class QWheelEvent;
+struct SeatScrollArea {
+    QScrollBar& hScroll;
+    QScrollBar& vScroll;
+    QWidget& viewport;
+    QWidget& content;
+
+    // Ranges and steps of the bars; onMove runs at every change of position (the view
+    // places its content there).
+    void SetUp(QObject* owner, const std::function<void()>& onMove) const;
+    // After the owner's size changed: the bars along its edges, the viewport beside them.
+    void LayOut(const QWidget* owner) const;
+    // The content moved by the bars' positions, as large as the viewport plus the range.
+    void PlaceContent() const;
+    // The wheel scrolls down and up, with Shift across.
+    void Wheel(QWheelEvent* event) const;
+};

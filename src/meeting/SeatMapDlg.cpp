@@ -24,13 +24,7 @@ CSeatMapDlg::CSeatMapDlg(QWidget* parent)
     SetSkinFill(Qt::white);
     m_viewport.setObjectName(QStringLiteral("SeatViewport"));
     m_content.setObjectName(QStringLiteral("SeatContent"));
-    for (QScrollBar* bar : {&m_hScroll, &m_vScroll}) {
-        bar->setRange(0, kScrollMax);
-        bar->setSingleStep(1);
-        bar->setPageStep(kScrollPage);
-        // Positions beyond the ends stop at the end; the seats follow the position.
-        connect(bar, &QScrollBar::valueChanged, this, [this] { PlaceContent(); });
-    }
+    ScrollArea().SetUp(this, [this] { PlaceContent(); });
     resize(kMapRect.size());
 }
 
@@ -48,25 +42,21 @@ void CSeatMapDlg::Create(QWidget* page) {
 }
 
 void CSeatMapDlg::resizeEvent(QResizeEvent*) {
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const int w = std::max(0, width() - bar);
-    const int h = std::max(0, height() - bar);
-    m_vScroll.setGeometry(w, 0, bar, h);
-    m_hScroll.setGeometry(0, h, w, bar);
-    m_viewport.setGeometry(0, 0, w, h);
-    PlaceContent();
+    ScrollArea().LayOut(this);
+    update();
+}
+
+SeatScrollArea CSeatMapDlg::ScrollArea() {
+    return {m_hScroll, m_vScroll, m_viewport, m_content};
 }
 
 void CSeatMapDlg::PlaceContent() {
-    const int extra = kScrollMax * kScrollUnit;
-    m_content.setGeometry(-m_hScroll.value() * kScrollUnit, -m_vScroll.value() * kScrollUnit,
-                          m_viewport.width() + extra, m_viewport.height() + extra);
+    ScrollArea().PlaceContent();
     update();
 }
 
 void CSeatMapDlg::wheelEvent(QWheelEvent* event) {
-    QScrollBar* bar = (event->modifiers() & Qt::ShiftModifier) ? &m_hScroll : &m_vScroll;
-    QCoreApplication::sendEvent(bar, event);
+    ScrollArea().Wheel(event);
 }
 
 CSeatButton* CSeatMapDlg::Button(int n) const {

@@ -17,6 +17,7 @@
 #include <QString>
 #include <array>
 
+#include "controls/SeatWindows.h"
 #include "controls/SkinnedDialog.h"
 #include "core/SeatTable.h"
 #include "platform/ui/WindowTimers.h"
@@ -30,7 +31,8 @@ public:
     enum { TIMER_LOAD_SEATS = 1, TIMER_SEAT_STATES = 2 };
     static constexpr int kLoadMs = 100, kStatesMs = 100;
     // The scroll bars: positions 0 .. 100, a line 1 unit, a page 5 units, a unit 10 pixels.
-    static constexpr int kScrollMax = 100, kScrollPage = 5, kScrollUnit = 10;
+    static constexpr int kScrollMax = kSeatScrollMax, kScrollPage = kSeatScrollPage,
+                         kScrollUnit = kSeatScrollUnit;
 
     explicit CSeatMapDlg(QWidget* parent = nullptr);
     ~CSeatMapDlg() override;
@@ -65,6 +67,7 @@ protected:
 
 private:
     void PlaceContent();
+    SeatScrollArea ScrollArea();
     // The texts that tell assistive technology a seat's state.
     QString m_strClosed, m_strOpen, m_strOffline, m_strForbidden;
     QImage m_scaled;

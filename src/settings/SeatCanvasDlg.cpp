@@ -36,13 +36,7 @@ CSeatCanvasDlg::CSeatCanvasDlg(QWidget* parent)
     m_content.setObjectName(QStringLiteral("SeatContent"));
     m_hScroll.setObjectName(QStringLiteral("SeatHScroll"));
     m_vScroll.setObjectName(QStringLiteral("SeatVScroll"));
-    for (QScrollBar* bar : {&m_hScroll, &m_vScroll}) {
-        bar->setRange(0, kScrollMax);
-        bar->setSingleStep(1);
-        bar->setPageStep(kScrollPage);
-        // A step beyond an end stops at the end; the seats always follow the position.
-        connect(bar, &QScrollBar::valueChanged, this, [this] { PlaceContent(); });
-    }
+    ScrollArea().SetUp(this, [this] { PlaceContent(); });
     // The carried seat follows the mouse wherever the pointer is over the canvas.
     for (QWidget* w : {static_cast<QWidget*>(this), &m_viewport, &m_content})
         w->setMouseTracking(true);
@@ -235,25 +229,21 @@ void CSeatCanvasDlg::mousePressEvent(QMouseEvent* e) {
 }
 
 void CSeatCanvasDlg::resizeEvent(QResizeEvent*) {
-    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const int w = std::max(0, width() - bar);
-    const int h = std::max(0, height() - bar);
-    m_vScroll.setGeometry(w, 0, bar, h);
-    m_hScroll.setGeometry(0, h, w, bar);
-    m_viewport.setGeometry(0, 0, w, h);
-    PlaceContent();
+    ScrollArea().LayOut(this);
+    update();
+}
+
+SeatScrollArea CSeatCanvasDlg::ScrollArea() {
+    return {m_hScroll, m_vScroll, m_viewport, m_content};
 }
 
 void CSeatCanvasDlg::PlaceContent() {
-    const int extra = kScrollMax * kScrollUnit;
-    m_content.setGeometry(-m_hScroll.value() * kScrollUnit, -m_vScroll.value() * kScrollUnit,
-                          m_viewport.width() + extra, m_viewport.height() + extra);
+    ScrollArea().PlaceContent();
     update();
 }
 
 void CSeatCanvasDlg::wheelEvent(QWheelEvent* e) {
-    QScrollBar* bar = (e->modifiers() & Qt::ShiftModifier) ? &m_hScroll : &m_vScroll;
-    QCoreApplication::sendEvent(bar, e);
+    ScrollArea().Wheel(e);
 }
 
 void CSeatCanvasDlg::paintEvent(QPaintEvent*) {

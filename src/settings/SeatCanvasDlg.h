@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "controls/SeatWindows.h"
 #include "controls/SkinnedDialog.h"
 
 class CSeatToolDlg;
@@ -45,7 +46,8 @@ public:
         SEATCMD_MOVE_OFF = 8,
     };
     // The scroll bars: positions 0 .. 100, a line 1 unit, a page 5 units, a unit 10 pixels.
-    static constexpr int kScrollMax = 100, kScrollPage = 5, kScrollUnit = 10;
+    static constexpr int kScrollMax = kSeatScrollMax, kScrollPage = kSeatScrollPage,
+                         kScrollUnit = kSeatScrollUnit;
 
     explicit CSeatCanvasDlg(QWidget* parent = nullptr);
     ~CSeatCanvasDlg() override;
@@ -98,6 +100,7 @@ private:
     void ClearAll();
     void Save();
     void PlaceContent();
+    SeatScrollArea ScrollArea();
 
     QString m_strMsgSaveErr, m_strMsgCaption;
     QImage m_scaled;
