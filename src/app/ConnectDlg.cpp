@@ -60,9 +60,9 @@ CConnectDlg::CConnectDlg(QWidget* parent)
     // Texts.
     m_pStatus->setText(ReadUiText("FrmLogo", "IDC_STATIC_NETLINK"));
     setWindowTitle(ReadUiText("FrmLogo", "DlgName"));
-    m_btnRefresh.SetText(QStringLiteral("刷新"));
-    m_btnCancel.SetText(QStringLiteral("退出"));
-    m_btnOk.SetText(QStringLiteral("确定"));
+    m_btnRefresh.SetText(ReadUiText("FrmLogo", "BtnRefresh"));
+    m_btnCancel.SetText(ReadUiText("FrmLogo", "BtnExit"));
+    m_btnOk.SetText(ReadUiText("FrmLogo", "BtnOk"));
 
     SetUpButton(m_btnCancel, 188, 187, 189);
     SetUpButton(m_btnRefresh, 214, 213, 215);

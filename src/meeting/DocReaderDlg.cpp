@@ -264,6 +264,7 @@ void CDocReaderDlg::Create(QWidget* frame) {
 void CDocReaderDlg::OnInitDialog() {
     m_strAutoCaption = ReadUiText("FrmFile", "BtnAuto");
     m_strPauseCaption = ReadUiText("FrmFile", "BtnPause");
+    m_richText.setAccessibleName(ReadUiText("FrmFile", "IDC_RICHTEXT"));
     m_btnOpen.SetText(ReadUiText("FrmFile", "IDC_OPENTEXT_BUTTON"));
     m_btnAuto.SetText(m_strAutoCaption);
     m_btnRestore.SetText(ReadUiText("FrmFile", "IDC_REVSENT_BUTTON"));

@@ -123,7 +123,6 @@ CVoteDlg::CVoteDlg(QWidget* parent)
     m_frameRule->hide();
 
     m_listMotions.setGeometry(Place(IDC_MOTION_LIST));
-    m_listMotions.setAccessibleName(QStringLiteral("motions"));
     m_staticBase = MakeLabel(this, Place(IDC_STATIC_BASE), QStringLiteral("表决基数："));
     m_comboBase = new QComboBox(this);
     m_comboBase->setGeometry(Place(IDC_COMBO_BASE));
@@ -211,6 +210,9 @@ void CVoteDlg::LoadTexts() {
     m_staticSignedIn->setText(ReadUiText("FrmMeeVote", "IDC_VOTE_STATIC2"));
     m_btnCandidates.SetText(ReadUiText("FrmMeeVote", "IDC_SHOWSELE_BUTTON"));
     m_btnShowResult.SetText(ReadUiText("FrmMeeVote", "IDC_QUERY_REAULT"));
+    m_btnKeyMonitor.SetText(ReadUiText("FrmMeeVote", "IDC_KEY_MONITOR"));
+    m_btnShowVerdict->setText(ReadUiText("FrmMeeVote", "IDC_SHOW_VERDICT"));
+    m_checkDynamic->setText(ReadUiText("FrmMeeVote", "IDC_CHECK_DYNAMIC"));
     m_sliderAbet->setAccessibleName(m_staticAbet->text());
     m_comboTime->setAccessibleName(m_checkTimeLimit->text());
 

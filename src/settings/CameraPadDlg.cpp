@@ -110,6 +110,7 @@ void CCameraPadDlg::OnInitDialog() {
         m_hCapture =
             capture::CreateCaptureWindow(QStringLiteral("Capture Window"), this, 0, 0, kPreviewW, kPreviewH);
         m_hCapture->setObjectName(QStringLiteral("IDC_%1").arg(int(IDC_CAPTURE)));
+        m_hCapture->setAccessibleName(ReadUiText("FrmVidAdj", "IDC_CAPTURE"));
         m_hCapture->hide();
     }
 }

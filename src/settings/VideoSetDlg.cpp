@@ -315,6 +315,7 @@ void CVideoSetDlg::OnInitDialog() {
         m_hCapture = capture::CreateCaptureWindow(QStringLiteral("Capture Window"), this, kCaptureX,
                                                   kCaptureY, kCaptureW, kCaptureH);
         m_hCapture->setObjectName(QStringLiteral("IDC_%1").arg(int(IDC_CAPTURE)));
+        m_hCapture->setAccessibleName(ReadUiText("FrmVid", "IDC_CAPTURE"));
     }
     if (isVisible())
         StartPreview();

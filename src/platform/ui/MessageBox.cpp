@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace ui {
@@ -57,8 +58,11 @@ int RealMessageBox(const MessageBoxRequest& r) {
 }
 
 QString RealFileDialog(const FileDialogRequest& r) {
+    // The chooser's own overwrite question would speak the toolkit's language, not the
+    // interface's: GetSaveFileName asks instead.
     if (r.save)
-        return QFileDialog::getSaveFileName(r.parent, r.caption, r.directory, r.filter);
+        return QFileDialog::getSaveFileName(r.parent, r.caption, r.directory, r.filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     return QFileDialog::getOpenFileName(r.parent, r.caption, r.directory, r.filter);
 }
 
@@ -69,6 +73,14 @@ MessageBoxHandler& CurrentMessageBox() {
 FileDialogHandler& CurrentFileDialog() {
     static FileDialogHandler h;
     return h;
+}
+QString& Title() {
+    static QString t;
+    return t;
+}
+QString& Question() {
+    static QString q;
+    return q;
 }
 
 } // namespace
@@ -89,7 +101,21 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 }
 
 QString ApplicationTitle() {
-    return QStringLiteral("system");
+    return Title().isEmpty() ? QStringLiteral("system") : Title();
+}
+
+void SetApplicationTitle(const QString& title) {
+    Title() = title;
+}
+
+void SetOverwriteQuestion(const QString& question) {
+    Question() = question;
+}
+
+QString OverwriteQuestion(const QString& fileName) {
+    const QString q = Question().isEmpty() ? QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                           : Question();
+    return q.contains(QStringLiteral("%1")) ? q.arg(fileName) : fileName + QLatin1Char('\n') + q;
 }
 
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
@@ -103,9 +129,16 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
                         const QString& filter) {
     FileDialogRequest r{parent, true, caption, directory, filter};
-    if (const auto& h = CurrentFileDialog())
-        return h(r);
-    return RealFileDialog(r);
+    for (;;) {
+        const auto& h = CurrentFileDialog();
+        const QString path = h ? h(r) : RealFileDialog(r);
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return path;
+        if (MessageBox(parent, OverwriteQuestion(QFileInfo(path).fileName()), ApplicationTitle(),
+                       MB_YESNO | MB_ICONWARNING) == IDYES)
+            return path;
+        r.directory = path; // back to the chooser, at the name refused
+    }
 }
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {

@@ -1,0 +1,360 @@
+// The language walk: every dialog and page of the program opened in each of the three
+// interface languages, each window judged by walk::Checker (texts in the interface
+// language, every control named once, labels that hold their texts). A failure names
+// the language, the window, the control and the text.
+//
+// The walk's own data (meeting, delegates, motions) is written in short Latin names
+// and digits, so that it can show in every language; the checker knows it as data.
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/ConnectDlg.h"
+#include "app/LineCheckDlg.h"
+#include "app/LinkErrorDlg.h"
+#include "app/LoginDlg.h"
+#include "app/MainDlg.h"
+#include "core/ConfApp.h"
+#include "core/DbConnection.h"
+#include "core/MeetingDb.h"
+#include "core/UiText.h"
+#include "meeting/HoldMeetingDlg.h"
+#include "meeting/InsertShowDlg.h"
+#include "meeting/KeyMonitorDlg.h"
+#include "meeting/MeetingSelectDlg.h"
+#include "meeting/SeatMapDlg.h"
+#include "meeting/TimedProgressDlg.h"
+#include "post/GoToPageDlg.h"
+#include "post/PostMeetingDlg.h"
+#include "post/PreviewPageDlg.h"
+#include "post/PrintPreviewDlg.h"
+#include "post/VotePrint.h"
+#include "prep/CandidateDlg.h"
+#include "prep/PreMeetingDlg.h"
+#include "prep/RichTextEditDlg.h"
+#include "screen/ResultDlg.h"
+#include "screen/ScreenDlg.h"
+#include "settings/CameraPadDlg.h"
+#include "settings/SystemSetDlg.h"
+#include "support/TestSupport.h"
+#include "walk/WalkCheck.h"
+
+using testsupport::OnModal;
+using walk::Language;
+
+namespace {
+
+const QString kMeeting = QStringLiteral("AGM");
+const QString kMeetingDate = QStringLiteral("20261221090000");
+// Delegates: unit number and name.
+const QList<std::pair<QString, QString>> kDelegates = {
+    {QStringLiteral("1"), QStringLiteral("Li")},
+    {QStringLiteral("2"), QStringLiteral("Wu")},
+    {QStringLiteral("3"), QStringLiteral("Ma")},
+};
+// Motions: name and the index of its vote type (Public VoteType1 ...).
+const QList<std::pair<QString, int>> kMotions = {
+    {QStringLiteral("M1"), 1}, {QStringLiteral("M2"), 2}, {QStringLiteral("M3"), 4}, {QStringLiteral("M4"), 7}};
+
+QString Text(const char* section, const char* key) {
+    return ReadUiText(section, key);
+}
+
+void Execute(const QString& db, const QString& sql, const QVariantList& params = {}) {
+    CDbConnection conn;
+    conn.Open(db);
+    ASSERT_GE(conn.Execute(sql, params), 0) << sql.toStdString();
+}
+
+class Walk : public ::testing::TestWithParam<Language> {
+protected:
+    Walk() : check(GetParam()) {}
+
+    void SetUp() override {
+        dir.UseLanguage(walk::LanguageFile(GetParam()));
+        m_savedType = theApp.m_strSystemType;
+        theApp.m_strSystemType = QStringLiteral("0"); // discussion layout: every page
+        theApp.SetUnitCounts(20, 1);
+        AddMeeting();
+        QStringList data{kMeeting, QStringLiteral("2026"), QStringLiteral("12"), QStringLiteral("21")};
+        for (const auto& d : kDelegates)
+            data << d.second;
+        for (const auto& m : kMotions)
+            data << m.first;
+        // Fonts of this machine, shown by name in the font lists.
+        data << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("Noto Serif CJK SC")
+             << QStringLiteral("Liberation Sans");
+        check.AddData(data);
+    }
+
+    void TearDown() override {
+        for (const ui::MessageBoxRequest& box : boxes.Boxes())
+            check.Message(box, QStringLiteral("message"));
+        EXPECT_GT(check.WindowsSeen(), 0);
+        EXPECT_TRUE(check.Findings().isEmpty()) << check.Report().toStdString();
+        theApp.SetUnitCounts(0, 0);
+        theApp.m_strSystemType = m_savedType;
+        theApp.m_hSignInPage = nullptr;
+        theApp.m_hVotePage = nullptr;
+        theApp.m_hDiscussionPage = nullptr;
+        // The secondary screen reads its texts when it is made: the next language gets its own.
+        delete theApp.m_pScreenWnd.data();
+    }
+
+    // The meeting with its delegates and motions, the custom seat layout on.
+    void AddMeeting() {
+        const QString sys = QStringLiteral("/System/SystemData.mdb");
+        Execute(sys,
+                QStringLiteral("insert into Mottag (MeeName, MeeAddr, DateStart, DateEnd, DueNum, bSetLimit, "
+                               "\"limit\", insertdate, SignIn, bannerPath) values (?, '', '2026-12-21', "
+                               "'2026-12-21', '3', '2', '50', ?, '2', '')"),
+                {kMeeting, kMeetingDate});
+        Execute(sys, QStringLiteral("update sysbasicset set SeatYesORNo = 'yes' where Tag = 'tag'"));
+        ASSERT_EQ(CreateMeetingDatabase(kMeeting), MeetingDbResult::Created);
+        const QString db = QStringLiteral("/Data/") + kMeeting + QStringLiteral(".mdb");
+        for (const auto& [cell, name] : kDelegates)
+            Execute(db, QStringLiteral("insert into Employees (CellNo, EmpName) values (?, ?)"), {cell, name});
+        int n = 0;
+        for (const auto& [name, type] : kMotions) {
+            ++n;
+            const QString typeText = ReadUiText("Public", ("VoteType" + std::to_string(type)).c_str());
+            Execute(db,
+                    QStringLiteral("insert into Overture (OveName, OveType, VoteState, VoteBase, VoteAbet) "
+                                   "values (?, ?, ?, ?, ?)"),
+                    {name, typeText, Text("FrmMeeMat", "DataNo"), Text("FrmMeeMat", "cbVBaseOne"),
+                     Text("FrmMeeMat", "cbVAberOne")});
+        }
+    }
+
+    // Shows the window (a page: within its shown frame), lets it settle and judges it.
+    void Look(QWidget* w, const QString& where) {
+        if (w->isWindow() && !w->isVisible())
+            w->show();
+        QApplication::processEvents();
+        check.Window(w, where);
+    }
+
+    testsupport::ProgramDir dir;
+    testsupport::MessageBoxRecorder boxes;
+    walk::Checker check;
+    QString m_savedType;
+};
+
+// ---- shell: main window, login, connect, link failure, line check ----
+
+TEST_P(Walk, Shell) {
+    CMainDlg main;
+    main.SetUpWindow();
+    Look(&main, QStringLiteral("main window"));
+    main.hide();
+
+    CLoginDlg login;
+    Look(&login, QStringLiteral("login"));
+    login.hide();
+
+    CConnectDlg connect;
+    Look(&connect, QStringLiteral("connect"));
+    connect.hide();
+
+    CLinkErrorDlg linkError;
+    Look(&linkError, QStringLiteral("link failure"));
+    linkError.hide();
+
+    CLineCheckDlg lineCheck(nullptr, {});
+    Look(&lineCheck, QStringLiteral("line check"));
+    lineCheck.hide();
+
+    // The message-box caption of boxes without a dialog of their own.
+    check.Message({nullptr, QStringLiteral("1"), ui::ApplicationTitle()}, QStringLiteral("application title"));
+}
+
+// ---- preparation: meetings, motions, delegates, candidates, banner editor ----
+
+TEST_P(Walk, Preparation) {
+    CPreMeetingDlg dlg;
+    dlg.show();
+    Look(&dlg, QStringLiteral("preparation / meetings"));
+    // A meeting chosen: the motion and delegate pages.
+    CListCtrlCl& list = dlg.m_dlgMeeting.m_list;
+    ASSERT_GT(list.GetItemCount(), 0);
+    list.selectRow(0);
+    emit list.ListClick(0);
+    QApplication::processEvents();
+    Look(&dlg, QStringLiteral("preparation / meeting chosen"));
+    dlg.OnMotionsPage();
+    Look(&dlg, QStringLiteral("preparation / motions"));
+    dlg.OnDelegatesPage();
+    Look(&dlg, QStringLiteral("preparation / delegates"));
+
+    for (int type : {2, 3, 4, 5}) {
+        CCandidateDlg candidates;
+        candidates.m_nVoteType = type;
+        Look(&candidates, QStringLiteral("candidates of vote type %1").arg(type));
+    }
+
+    CRichTextEditDlg editor;
+    editor.m_strTitle = kMeeting;
+    Look(&editor, QStringLiteral("banner editor"));
+}
+
+// ---- holding the meeting: selection, progress, every page, insert display, menu ----
+
+TEST_P(Walk, HoldMeeting) {
+    CHoldMeetingDlg dlg;
+    dlg.m_runModal = [this](QDialog& d) {
+        if (auto* select = qobject_cast<CMeetingSelectDlg*>(&d)) {
+            Look(select, QStringLiteral("meeting selection"));
+            for (int row = 0; row < select->m_listMeetings.GetItemCount(); ++row)
+                if (select->m_listMeetings.GetItemText(row, 1) == kMeeting)
+                    select->m_listMeetings.selectRow(row);
+            select->OnOK();
+            return select->result();
+        }
+        if (auto* progress = qobject_cast<CTimedProgressDlg*>(&d)) {
+            Look(progress, QStringLiteral("start-up progress"));
+            progress->hide();
+            return int(ui::IDOK);
+        }
+        Look(&d, QStringLiteral("modal of the meeting frame"));
+        d.hide();
+        return int(ui::IDCANCEL);
+    };
+    ASSERT_TRUE(dlg.OnInitDialog());
+    dlg.show();
+    Look(&dlg, QStringLiteral("hold meeting"));
+    dlg.OnSignIn();
+    Look(&dlg, QStringLiteral("hold meeting / sign-in"));
+    dlg.OnVote();
+    Look(&dlg, QStringLiteral("hold meeting / voting"));
+    for (int row = 0; row < dlg.m_votePage.m_listMotions.GetItemCount(); ++row) {
+        dlg.m_votePage.m_listMotions.selectRow(row);
+        dlg.m_votePage.OnMotionClick();
+        Look(&dlg, QStringLiteral("hold meeting / voting, motion %1").arg(row + 1));
+    }
+    dlg.OnDocReader();
+    Look(&dlg, QStringLiteral("hold meeting / reader"));
+    dlg.OnDiscuss();
+    Look(&dlg, QStringLiteral("hold meeting / discussion"));
+    dlg.OnInsertView();
+
+    std::unique_ptr<QMenu> menu(dlg.BuildMenu());
+    for (QAction* a : menu->actions())
+        check.Message({nullptr, a->text(), dlg.windowTitle()}, QStringLiteral("hold meeting / menu"));
+
+    CKeyMonitorDlg monitor;
+    monitor.m_strMeetingName = kMeeting;
+    Look(&monitor, QStringLiteral("key monitor"));
+
+    CInsertShowDlg insert;
+    Look(&insert, QStringLiteral("insert display"));
+
+    if (theApp.m_pScreenWnd)
+        Look(theApp.m_pScreenWnd, QStringLiteral("secondary screen"));
+}
+
+TEST_P(Walk, ResultDialog) {
+    const QString results[] = {
+        QStringLiteral("3:3:3:2:1:0:0:66.67%:33.33%:0.00%:x:"),
+        QStringLiteral("3:3:1:1:1:0:0:"),
+    };
+    for (int type : {0, 1, 2, 3, 6}) {
+        CResultDlg dlg;
+        dlg.m_strMotionName = QStringLiteral("M1");
+        dlg.m_nVoteType = type;
+        dlg.m_strCandidates = type >= 1 && type <= 4 ? QStringLiteral("Li:Wu:Ma:") : QString();
+        dlg.m_strResult = results[type == 0 ? 0 : 1];
+        dlg.m_nPercentLayout = 1;
+        dlg.m_strScreenWidth = QStringLiteral("1024");
+        dlg.m_strScreenHeight = QStringLiteral("768");
+        Look(&dlg, QStringLiteral("result dialog, vote type %1").arg(type));
+    }
+}
+
+// ---- after the meeting: record, sign-in query, vote query, print preview ----
+
+TEST_P(Walk, PostMeeting) {
+    CPostMeetingDlg dlg;
+    dlg.show();
+    Look(&dlg, QStringLiteral("post-meeting"));
+    const int index = dlg.m_comboMeeting->findText(kMeeting);
+    ASSERT_GE(index, 0);
+    dlg.m_comboMeeting->setCurrentIndex(index);
+    dlg.OnSelectMeeting(index);
+    Look(&dlg, QStringLiteral("post-meeting / record"));
+    dlg.OnSignQuery();
+    Look(&dlg, QStringLiteral("post-meeting / sign-in query"));
+    dlg.OnVoteQuery();
+    Look(&dlg, QStringLiteral("post-meeting / vote query"));
+    for (int i = 0; i < dlg.m_voteQueryPage.m_pComboKind->count(); ++i) {
+        dlg.m_voteQueryPage.m_pComboKind->setCurrentIndex(i);
+        dlg.m_voteQueryPage.OnSelectKind(dlg.m_voteQueryPage.m_pComboKind->itemText(i));
+        dlg.m_voteQueryPage.OnShowAll();
+        Look(&dlg, QStringLiteral("post-meeting / vote query, kind %1").arg(i));
+    }
+}
+
+TEST_P(Walk, PrintPreview) {
+    CListCtrlCl list;
+    for (int c = 0; c < 10; ++c)
+        list.InsertColumn(c, QString::number(c), LVCFMT_LEFT, 50);
+    for (int n = 1; n <= 40; ++n) {
+        const int row = list.InsertItem(list.GetItemCount(), QString::number(n));
+        const QStringList cells{QStringLiteral("M1"), "3", "3", "2", "1", "0", "0", "", "2026-12-21"};
+        for (int c = 1; c < 10; ++c)
+            list.SetItemText(row, c, cells[c - 1]);
+    }
+    QStringList labels;
+    for (int i = 1; i <= 17; ++i)
+        labels << ReadUiText("FrmVoteput", "szTag" + QByteArray::number(i));
+    QWidget owner;
+    const VotePrintRecord record = MakeVotePrintRecord(1, &list, kMeeting, labels, &owner);
+    check.Message({nullptr, VotePrintDateLine(record), QStringLiteral("-")}, QStringLiteral("printed date line"));
+    check.Message({nullptr, VotePrintPageLine(record, 4), QStringLiteral("-")},
+                  QStringLiteral("printed page line"));
+    bool seen = false;
+    OnModal<CPrintPreviewDlg>([&](CPrintPreviewDlg* preview) {
+        Look(preview, QStringLiteral("print preview"));
+        if (preview->PageWindow())
+            Look(preview->PageWindow(), QStringLiteral("print preview / page"));
+        OnModal<CGoToPageDlg>([&](CGoToPageDlg* go) {
+            Look(go, QStringLiteral("go to page"));
+            go->OnCancel();
+        });
+        preview->OnCommand(CPrintPreviewDlg::ID_GOTO_PAGE);
+        seen = true;
+        preview->OnCommand(CPrintPreviewDlg::ID_CLOSE);
+    });
+    PrintVoteSheets(1, &list, kMeeting, labels, &owner);
+    EXPECT_TRUE(seen);
+}
+
+// ---- settings: every page, the camera pad ----
+
+TEST_P(Walk, Settings) {
+    CSystemSetDlg dlg;
+    dlg.show();
+    Look(&dlg, QStringLiteral("settings / basic"));
+    dlg.OnVideoPage();
+    Look(&dlg, QStringLiteral("settings / video"));
+    dlg.OnSeatPage();
+    Look(&dlg, QStringLiteral("settings / seats"));
+    if (dlg.m_hSeatCanvas && dlg.m_hSeatCanvas->isWindow())
+        Look(dlg.m_hSeatCanvas, QStringLiteral("settings / seat canvas"));
+    if (dlg.m_seatTool.isWindow())
+        Look(&dlg.m_seatTool, QStringLiteral("settings / seat tools"));
+
+    QWidget discussion;
+    CCameraPadDlg pad(&discussion);
+    Look(&pad, QStringLiteral("camera pad"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Walk,
+                         ::testing::Values(Language::SimplifiedChinese, Language::English,
+                                           Language::TraditionalChinese),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return std::string(walk::LanguageName(info.param));
+                         });
+
+} // namespace
