@@ -33,6 +33,7 @@
 #include "controls/HoldButton.h"
 #include "controls/RoundButton.h"
 #include "controls/SkinnedDialog.h"
+#include "settings/CameraWords.h"
 #include "core/SysBasicSet.h"
 
 class QCheckBox;
@@ -152,6 +153,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    CCameraWords m_camera{this}; // the move and stop words of the hold buttons
     struct LabelEntry {
         int id;
         QLabel* label;
