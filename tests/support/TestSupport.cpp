@@ -72,6 +72,8 @@ ProgramDir::ProgramDir() : m_dir(std::make_unique<QTemporaryDir>()) {
 ProgramDir::~ProgramDir() {
     theApp.ResetState();
     ui::SetQtLanguage(QString());
+    ui::SetApplicationTitle(QString());
+    ui::SetOverwriteQuestion(QString());
 }
 
 void ProgramDir::UseLanguage(const QString& iniRelative) {
