@@ -7,6 +7,7 @@
 // and digits, so that it can show in every language; the checker knows it as data.
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -148,6 +149,8 @@ TEST_P(Walk, Shell) {
     CMainDlg main;
     main.SetUpWindow();
     Look(&main, QStringLiteral("main window"));
+    boxes.AnswerNext(ui::IDNO);
+    main.OnExit();
     main.hide();
 
     CLoginDlg login;
@@ -237,7 +240,16 @@ TEST_P(Walk, HoldMeeting) {
     Look(&dlg, QStringLiteral("hold meeting / reader"));
     dlg.OnDiscuss();
     Look(&dlg, QStringLiteral("hold meeting / discussion"));
+    // The camera pad, from the discussion page's camera button.
+    dlg.m_discussPage.OnCameraToggle();
+    ASSERT_TRUE(dlg.m_discussPage.m_pCameraPad);
+    Look(dlg.m_discussPage.m_pCameraPad, QStringLiteral("camera pad of the discussion page"));
+    dlg.m_discussPage.OnCameraToggle();
+    Look(&dlg, QStringLiteral("hold meeting / discussion, pad closed"));
     dlg.OnInsertView();
+    // The exit question (answered No).
+    boxes.AnswerNext(ui::IDNO);
+    dlg.OnExit();
 
     std::unique_ptr<QMenu> menu(dlg.BuildMenu());
     for (QAction* a : menu->actions())
@@ -320,6 +332,9 @@ TEST_P(Walk, PrintPreview) {
             Look(preview->PageWindow(), QStringLiteral("print preview / page"));
         OnModal<CGoToPageDlg>([&](CGoToPageDlg* go) {
             Look(go, QStringLiteral("go to page"));
+            // A page number that is none: the message of the dialog.
+            go->m_pEdit->setText(QStringLiteral("x"));
+            go->OnOK();
             go->OnCancel();
         });
         preview->OnCommand(CPrintPreviewDlg::ID_GOTO_PAGE);
