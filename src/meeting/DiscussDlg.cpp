@@ -45,8 +45,6 @@ constexpr int kLegendTop = 634, kLegendLeft = 10, kLegendStep = 160;
 constexpr int kSkinId = 227;
 const QColor kPageFill(0xEB, 0xE9, 0xEE);
 const QString kSeatLayoutOn = QStringLiteral("yes");
-// What the secondary screen shows behind a speaker's name.
-const QString kSpeaking = QStringLiteral("正在发言");
 
 CScreenDlg* Screen() {
     return theApp.m_pScreenWnd ? theApp.m_pScreenWnd.data() : CScreenDlg::CreateScreenWindow();
@@ -228,6 +226,7 @@ void CDiscussDlg::OnInitDialog() {
     m_strMsgClewErr = ReadUiText("FrmMootset", "MsgClewErr");
     m_strMsgClew = ReadUiText("FrmMootset", "MsgClew");
     m_strMsgRangeErr = ReadUiText("FrmMootset", "MsgRangeErr");
+    m_strMsgSpeaking = ReadUiText("FrmMootset", "MsgSpeaking");
     m_btnCamera.SetText(m_strBtnOpenvid);
     // The fields are labelled by the texts beside them for assistive technology (a list
     // names itself by its current entry; its label is its relation).
@@ -473,7 +472,7 @@ void CDiscussDlg::PrepareScreenChart() {
 
 void CDiscussDlg::ShowSpeakerPrompt(const QString& name) {
     PrepareScreenChart();
-    Screen()->m_wndChart.SetTextLines(name.isEmpty() ? QString() : name + kSpeaking, QString(), QString(),
+    Screen()->m_wndChart.SetTextLines(name.isEmpty() ? QString() : name + m_strMsgSpeaking, QString(), QString(),
                                       m_clrScreenText);
 }
 

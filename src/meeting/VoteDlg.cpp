@@ -229,6 +229,10 @@ void CVoteDlg::LoadTexts() {
     m_texts.abetOne = ReadUiText("FrmMeeVote", "cbAbetOne");
     m_strAbetTwo = ReadUiText("FrmMeeVote", "cbAbetTwo");
     m_strDateYes = ReadUiText("FrmMeeVote", "DateYes");
+    m_strPressKey = ReadUiText("FrmMeeVote", "StrPressKey");
+    m_strCountdownLabel = ReadUiText("FrmMeeVote", "StrCountdown");
+    m_strKey = {ReadUiText("FrmMeeVote", "StrKey1"), ReadUiText("FrmMeeVote", "StrKey2"),
+                ReadUiText("FrmMeeVote", "StrKey3")};
     m_strYD = ReadUiText("FrmMeeVote", "strYD");
     m_strQD = ReadUiText("FrmMeeVote", "strQD");
     m_strVoteType = {ReadUiText("Public", "VoteType1"), ReadUiText("Public", "VoteType2"),
@@ -667,7 +671,7 @@ void CVoteDlg::OnTimer(int id) {
         m_timers.KillTimer(TIMER_VOTE_COUNTDOWN);
         if (m_nCountdown > 0) {
             --m_nCountdown;
-            m_strCountdown = CVoteCount::CountdownText(m_nCountdown);
+            m_strCountdown = CVoteCount::CountdownText(m_nCountdown, m_strCountdownLabel);
             SetScreenCaption(m_strCountdown);
             SetPageCaption(m_strCountdown);
             m_timers.SetTimer(TIMER_VOTE_COUNTDOWN, 1000);
@@ -930,7 +934,7 @@ void CVoteDlg::ShowKeyLegend() {
             lines(*chart, m_strStaticScoring[0], m_strStaticScoring[1]);
             break;
         case VOTE_TYPE_SATISFACTION:
-            list(*chart, Items({QStringLiteral("按键一"), QStringLiteral("按键二"), QStringLiteral("按键三"),
+            list(*chart, Items({m_strKey[0], m_strKey[1], m_strKey[2],
                                 QString(), QString(), QStringLiteral("满意"), QStringLiteral("基本满意"),
                                 QStringLiteral("不满意")}));
             break;
@@ -953,7 +957,7 @@ void CVoteDlg::ShowCounting() {
 void CVoteDlg::ShowResultOnScreen(const QString& result) {
     PrepareScreenChart();
     if (!m_bTimeLimit)
-        SetScreenCaption(m_bLiveDisplay ? QStringLiteral("请按相应键投票") : QStringLiteral("投票结果"));
+        SetScreenCaption(m_bLiveDisplay ? m_strPressKey : QStringLiteral("投票结果"));
     else if (!m_bLiveDisplay)
         SetScreenCaption(QStringLiteral("投票结果"));
     if (m_count.m_nVoteType < 0 || m_count.m_nVoteType >= VOTE_TYPE_COUNT)
@@ -963,7 +967,7 @@ void CVoteDlg::ShowResultOnScreen(const QString& result) {
 
 void CVoteDlg::ShowResultOnPage(const QString& result) {
     if (!m_bTimeLimit)
-        SetPageCaption(m_bLiveDisplay ? QStringLiteral("请按相应键投票") : QStringLiteral("投票结果"));
+        SetPageCaption(m_bLiveDisplay ? m_strPressKey : QStringLiteral("投票结果"));
     else if (!m_bLiveDisplay)
         SetPageCaption(QStringLiteral("投票结果"));
     if (m_count.m_nVoteType < 0 || m_count.m_nVoteType >= VOTE_TYPE_COUNT)

@@ -40,6 +40,9 @@ constexpr FixedText kFixedTexts[] = {
     // The two camera protocols of the video page, known by these names on every camera.
     {"PELCOD", "camera protocol name"},
     {"VISCA", "camera protocol name"},
+    // The insert display's title once it sent its text: "MyRtf - " and the file's path,
+    // a fixed text of the display's definition.
+    {"MyRtf", "insert display's fixed title"},
 };
 
 bool IsFixed(const QString& textOrWord) {

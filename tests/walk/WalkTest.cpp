@@ -84,6 +84,8 @@ protected:
             data << d.second;
         for (const auto& m : kMotions)
             data << m.first;
+        // File paths under the program directory (the insert display's title names its file).
+        data << dir.File(QStringLiteral("/System/insretview.rtf")) << dir.Path();
         // Fonts of this machine, shown by name in the font lists.
         data << QStringLiteral("Noto Sans CJK SC") << QStringLiteral("Noto Serif CJK SC")
              << QStringLiteral("Liberation Sans");
@@ -261,6 +263,8 @@ TEST_P(Walk, HoldMeeting) {
 
     CInsertShowDlg insert;
     Look(&insert, QStringLiteral("insert display"));
+    insert.OnSendToScreen();
+    Look(&insert, QStringLiteral("insert display, sent"));
 
     if (theApp.m_pScreenWnd)
         Look(theApp.m_pScreenWnd, QStringLiteral("secondary screen"));

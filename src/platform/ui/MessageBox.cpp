@@ -86,7 +86,8 @@ QString& Question() {
 } // namespace
 
 int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) {
-    MessageBoxRequest r{parent, text, caption, flags};
+    // A box given no caption shows the application's title, never an empty bar.
+    MessageBoxRequest r{parent, text, caption.isEmpty() ? ApplicationTitle() : caption, flags};
     if (const auto& h = CurrentMessageBox())
         return h(r);
     return RealMessageBox(r);

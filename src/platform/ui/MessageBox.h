@@ -29,7 +29,8 @@ struct MessageBoxRequest {
 };
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 
-// Shows a modal message box and returns the button pressed (IDOK, IDYES, ...).
+// Shows a modal message box and returns the button pressed (IDOK, IDYES, ...). An empty
+// caption becomes ApplicationTitle().
 int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags = MB_OK);
 // The class library's standard box: the application's title as caption, an OK button.
 int AfxMessageBox(const QString& text, unsigned flags = MB_OK);
