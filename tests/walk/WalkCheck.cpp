@@ -1,5 +1,7 @@
 #include "walk/WalkCheck.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -201,7 +203,9 @@ QString Checker::TextFault(const QString& text) const {
         return {};
     // A text made only of data and separators (a cell "3 - Li") is data too.
     QString rest = text;
-    for (const QString& d : m_data)
+    QStringList data(m_data.begin(), m_data.end());
+    std::sort(data.begin(), data.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& d : data) // the longest first: a path before the folder it starts with
         if (d.size() > 1)
             rest.replace(d, QStringLiteral(" "));
     if (m_language == Language::English) {
