@@ -88,7 +88,8 @@ namespace {
 
 QString LabelPlainText(const QLabel* label) {
     const QString t = label->text();
-    if (label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(t)))
+    if (label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(t)))
         return {}; // rich text lays itself out
     return t;
 }

@@ -472,8 +472,8 @@ void CDiscussDlg::PrepareScreenChart() {
 
 void CDiscussDlg::ShowSpeakerPrompt(const QString& name) {
     PrepareScreenChart();
-    Screen()->m_wndChart.SetTextLines(name.isEmpty() ? QString() : name + m_strMsgSpeaking, QString(), QString(),
-                                      m_clrScreenText);
+    Screen()->m_wndChart.SetTextLines(name.isEmpty() ? QString() : name + m_strMsgSpeaking, QString(),
+                                      QString(), m_clrScreenText);
 }
 
 void CDiscussDlg::OnTimer(int id) {

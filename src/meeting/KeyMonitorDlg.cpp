@@ -4,9 +4,9 @@
 #include <QScreen>
 
 #include "core/ConfApp.h"
-#include "core/UiText.h"
 #include "core/DbConnection.h"
 #include "core/MeetingPaths.h"
+#include "core/UiText.h"
 #include "meeting/VoteCount.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"

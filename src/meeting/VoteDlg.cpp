@@ -934,9 +934,9 @@ void CVoteDlg::ShowKeyLegend() {
             lines(*chart, m_strStaticScoring[0], m_strStaticScoring[1]);
             break;
         case VOTE_TYPE_SATISFACTION:
-            list(*chart, Items({m_strKey[0], m_strKey[1], m_strKey[2],
-                                QString(), QString(), QStringLiteral("满意"), QStringLiteral("基本满意"),
-                                QStringLiteral("不满意")}));
+            list(*chart,
+                 Items({m_strKey[0], m_strKey[1], m_strKey[2], QString(), QString(), QStringLiteral("满意"),
+                        QStringLiteral("基本满意"), QStringLiteral("不满意")}));
             break;
         default:
             break;

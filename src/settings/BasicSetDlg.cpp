@@ -280,8 +280,9 @@ void CBasicSetDlg::OnInitDialog() {
     m_bScreenOpen = false;
     // Six buttons read "确定" and two "取消": each is named with the group it confirms.
     const std::pair<CRoundButton*, int> groups[] = {
-        {&m_btnScoresOk, IDC_TITLE_VOTE},   {&m_btnScoresCancel, IDC_TITLE_VOTE}, {&m_btnPassOk, IDC_TITLE_PASS},
-        {&m_btnPassCancel, IDC_TITLE_PASS}, {&m_btnPortOk, IDC_TITLE_PORTS},      {&m_btnChairOk, IDC_TITLE_CHAIRS},
+        {&m_btnScoresOk, IDC_TITLE_VOTE}, {&m_btnScoresCancel, IDC_TITLE_VOTE},
+        {&m_btnPassOk, IDC_TITLE_PASS},   {&m_btnPassCancel, IDC_TITLE_PASS},
+        {&m_btnPortOk, IDC_TITLE_PORTS},  {&m_btnChairOk, IDC_TITLE_CHAIRS},
         {&m_btnUnitOk, IDC_TITLE_UNITS},
     };
     for (const auto& [button, title] : groups)

@@ -24,8 +24,8 @@
 
 #include "controls/HoldButton.h"
 #include "controls/SkinnedDialog.h"
-#include "settings/CameraWords.h"
 #include "platform/codec/BitmapInfo.h"
+#include "settings/CameraWords.h"
 
 class QPushButton;
 

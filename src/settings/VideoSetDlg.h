@@ -33,8 +33,8 @@
 #include "controls/HoldButton.h"
 #include "controls/RoundButton.h"
 #include "controls/SkinnedDialog.h"
-#include "settings/CameraWords.h"
 #include "core/SysBasicSet.h"
+#include "settings/CameraWords.h"
 
 class QCheckBox;
 class QLabel;

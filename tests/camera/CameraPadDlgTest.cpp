@@ -148,7 +148,8 @@ TEST_F(CameraPad, HoldButtonsSendTheirMoveWhilePressedAndTheStopWordOnRelease) {
     EXPECT_EQ(Wire(*sim, [&] { QTest::keyPress(up, Qt::Key_Space); }), QList<int>{LINK_CMD_CAM_UP});
     EXPECT_EQ(Wire(*sim,
                    [&] {
-                       QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+                       QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                                        true);
                        QApplication::sendEvent(up, &repeat);
                    }),
               QList<int>{});

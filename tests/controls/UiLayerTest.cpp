@@ -192,8 +192,10 @@ TEST(SaveFileChooser, AnExistingFileIsAskedAboutInTheInterfaceLanguage) {
     } cases[] = {
         {"/System/Menu/menu_e.ini", QStringLiteral("old.xlsx already exists. Do you want to replace it?"),
          QStringLiteral("Conference Management System")},
-        {"/System/Menu/menu.ini", QStringLiteral("old.xlsx 已存在。要替换它吗？"), QStringLiteral("电脑会议管理系统")},
-        {"/System/Menu/menu_p.ini", QStringLiteral("old.xlsx 已存在。要取代它嗎？"), QStringLiteral("電腦會議管理系統")},
+        {"/System/Menu/menu.ini", QStringLiteral("old.xlsx 已存在。要替换它吗？"),
+         QStringLiteral("电脑会议管理系统")},
+        {"/System/Menu/menu_p.ini", QStringLiteral("old.xlsx 已存在。要取代它嗎？"),
+         QStringLiteral("電腦會議管理系統")},
     };
     for (const auto& c : cases) {
         dir.UseLanguage(QString::fromLatin1(c.file));
@@ -203,7 +205,8 @@ TEST(SaveFileChooser, AnExistingFileIsAskedAboutInTheInterfaceLanguage) {
         files.AnswerNext(old);
         files.AnswerNext(fresh);
         boxes.AnswerNext(ui::IDNO);
-        EXPECT_EQ(ui::GetSaveFileName(nullptr, QString(), QString(), QStringLiteral("*.xlsx")), fresh) << c.file;
+        EXPECT_EQ(ui::GetSaveFileName(nullptr, QString(), QString(), QStringLiteral("*.xlsx")), fresh)
+            << c.file;
         ASSERT_EQ(boxes.Count(), 1) << c.file;
         EXPECT_EQ(boxes.Boxes()[0].text, c.question);
         EXPECT_EQ(boxes.Boxes()[0].caption, c.caption);

@@ -181,7 +181,8 @@ TEST_F(Editor, ToolbarHasItsButtonsNamedAndOnlyTheHandledOnesEnabled) {
         EXPECT_FALSE(ReadUiText("FrmEditVote", b.name).isEmpty()) << b.name;
         EXPECT_EQ(acc->text(QAccessible::Name), ReadUiText("FrmEditVote", b.name));
     }
-    EXPECT_EQ(d.m_toolBar.Action(CRichTextEditDlg::ID_ALIGN_LEFT)->toolTip(), ReadUiText("FrmEditVote", "ID_ALIGN_LEFT"));
+    EXPECT_EQ(d.m_toolBar.Action(CRichTextEditDlg::ID_ALIGN_LEFT)->toolTip(),
+              ReadUiText("FrmEditVote", "ID_ALIGN_LEFT"));
     for (int id : {CRichTextEditDlg::ID_TEXT_BOLD, CRichTextEditDlg::ID_TEXT_ITALIC,
                    CRichTextEditDlg::ID_TEXT_UNDERLINE, CRichTextEditDlg::ID_TEXT_BULLETS})
         EXPECT_TRUE(d.m_toolBar.Action(id)->isCheckable()) << id;

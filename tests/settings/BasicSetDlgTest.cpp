@@ -600,7 +600,8 @@ TEST_F(BasicPage, EveryControlIsNamedByItsCaptionOrLabel) {
         EXPECT_FALSE(b->text().isEmpty());
         // The caption, followed by its group where the caption repeats ("确定 – 单元数设置").
         const QString name = settingstest::AccessibleNames(b).value(0);
-        EXPECT_TRUE(name == b->text() || name.startsWith(b->text() + QStringLiteral(" – "))) << name.toStdString();
+        EXPECT_TRUE(name == b->text() || name.startsWith(b->text() + QStringLiteral(" – ")))
+            << name.toStdString();
     }
     // The six "确定" and two "取消" are told apart by their groups.
     QStringList names;

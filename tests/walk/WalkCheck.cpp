@@ -106,8 +106,9 @@ bool IsControl(QWidget* w) {
     if (IsInnerPart(w))
         return false;
     return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
-           qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-           qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractSlider*>(w);
+           qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+           qobject_cast<QAbstractSlider*>(w);
 }
 
 // Whether a widget and all its parents up to the window are shown.
@@ -122,14 +123,15 @@ QString RoleName(QAccessible::Role r) {
 } // namespace
 
 // The label's text must fit the label, and no control may cover where it is drawn.
-void Checker::Room(const QString& where, const QString& who, QLabel* label, const QString& text, QWidget* window) {
+void Checker::Room(const QString& where, const QString& who, QLabel* label, const QString& text,
+                   QWidget* window) {
     const QFontMetrics fm(label->font());
     const int m = label->margin();
     const QRect room = label->contentsRect().adjusted(m, m, -m, -m);
     const QRect need =
         label->wordWrap()
-            ? fm.boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                              text)
+            ? fm.boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                              Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
             : fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, text);
     const bool tooTall = (label->wordWrap() || text.contains(u'\n')) && need.height() > room.height();
     if (need.width() > room.width() || tooTall)
@@ -143,9 +145,11 @@ void Checker::Room(const QString& where, const QString& who, QLabel* label, cons
     QWidget* parent = label->parentWidget();
     if (!parent)
         return;
-    const QRect drawn = QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
-                                            need.size().boundedTo(room.size()), room)
-                            .translated(label->pos());
+    const QRect drawn =
+        QStyle::alignedRect(label->layoutDirection(),
+                            QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+                            need.size().boundedTo(room.size()), room)
+            .translated(label->pos());
     for (QObject* o : parent->children()) {
         auto* other = qobject_cast<QWidget*>(o);
         if (!other || other == label || other->isWindow() || !other->isVisibleTo(window) || !IsControl(other))
@@ -204,7 +208,8 @@ QString Checker::TextFault(const QString& text) const {
     // A text made only of data and separators (a cell "3 - Li") is data too.
     QString rest = text;
     QStringList data(m_data.begin(), m_data.end());
-    std::sort(data.begin(), data.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    std::sort(data.begin(), data.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& d : data) // the longest first: a path before the folder it starts with
         if (d.size() > 1)
             rest.replace(d, QStringLiteral(" "));
@@ -249,7 +254,8 @@ void Checker::Message(const ui::MessageBoxRequest& box, const QString& where) {
 
 void Checker::Window(QWidget* window, const QString& where) {
     ++m_windows;
-    const QString title = QStringLiteral("%1 (%2)").arg(where, QString::fromLatin1(window->metaObject()->className()));
+    const QString title =
+        QStringLiteral("%1 (%2)").arg(where, QString::fromLatin1(window->metaObject()->className()));
     if (window->isWindow())
         Text(title, QStringLiteral("window"), QStringLiteral("title"), window->windowTitle());
 
@@ -265,7 +271,8 @@ void Checker::Window(QWidget* window, const QString& where) {
         const QString who = Describe(w);
         const QString name = AccessibleText(w, QAccessible::Name);
         Text(title, who, QStringLiteral("accessible name"), name);
-        Text(title, who, QStringLiteral("accessible description"), AccessibleText(w, QAccessible::Description));
+        Text(title, who, QStringLiteral("accessible description"),
+             AccessibleText(w, QAccessible::Description));
         Text(title, who, QStringLiteral("tool tip"), w->toolTip());
 
         if (auto* label = qobject_cast<QLabel*>(w)) {
@@ -319,7 +326,8 @@ void Checker::Window(QWidget* window, const QString& where) {
         const auto key = qMakePair(name, RoleOf(w));
         if (QWidget* first = names.value(key)) {
             Fail(title, who,
-                 QStringLiteral("same accessible name and role (%1) as %2").arg(RoleName(key.second), Describe(first)));
+                 QStringLiteral("same accessible name and role (%1) as %2")
+                     .arg(RoleName(key.second), Describe(first)));
             continue;
         }
         names.insert(key, w);

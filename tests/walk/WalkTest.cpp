@@ -56,8 +56,10 @@ const QList<std::pair<QString, QString>> kDelegates = {
     {QStringLiteral("3"), QStringLiteral("Ma")},
 };
 // Motions: name and the index of its vote type (Public VoteType1 ...).
-const QList<std::pair<QString, int>> kMotions = {
-    {QStringLiteral("M1"), 1}, {QStringLiteral("M2"), 2}, {QStringLiteral("M3"), 4}, {QStringLiteral("M4"), 7}};
+const QList<std::pair<QString, int>> kMotions = {{QStringLiteral("M1"), 1},
+                                                 {QStringLiteral("M2"), 2},
+                                                 {QStringLiteral("M3"), 4},
+                                                 {QStringLiteral("M4"), 7}};
 
 QString Text(const char* section, const char* key) {
     return ReadUiText(section, key);
@@ -118,7 +120,8 @@ protected:
         ASSERT_EQ(CreateMeetingDatabase(kMeeting), MeetingDbResult::Created);
         const QString db = QStringLiteral("/Data/") + kMeeting + QStringLiteral(".mdb");
         for (const auto& [cell, name] : kDelegates)
-            Execute(db, QStringLiteral("insert into Employees (CellNo, EmpName) values (?, ?)"), {cell, name});
+            Execute(db, QStringLiteral("insert into Employees (CellNo, EmpName) values (?, ?)"),
+                    {cell, name});
         int n = 0;
         for (const auto& [name, type] : kMotions) {
             ++n;
@@ -172,7 +175,8 @@ TEST_P(Walk, Shell) {
     lineCheck.hide();
 
     // The message-box caption of boxes without a dialog of their own.
-    check.Message({nullptr, QStringLiteral("1"), ui::ApplicationTitle()}, QStringLiteral("application title"));
+    check.Message({nullptr, QStringLiteral("1"), ui::ApplicationTitle()},
+                  QStringLiteral("application title"));
 }
 
 // ---- preparation: meetings, motions, delegates, candidates, banner editor ----
@@ -326,7 +330,8 @@ TEST_P(Walk, PrintPreview) {
         labels << ReadUiText("FrmVoteput", "szTag" + QByteArray::number(i));
     QWidget owner;
     const VotePrintRecord record = MakeVotePrintRecord(1, &list, kMeeting, labels, &owner);
-    check.Message({nullptr, VotePrintDateLine(record), QStringLiteral("-")}, QStringLiteral("printed date line"));
+    check.Message({nullptr, VotePrintDateLine(record), QStringLiteral("-")},
+                  QStringLiteral("printed date line"));
     check.Message({nullptr, VotePrintPageLine(record, 4), QStringLiteral("-")},
                   QStringLiteral("printed page line"));
     bool seen = false;

@@ -114,8 +114,8 @@ void SetOverwriteQuestion(const QString& question) {
 }
 
 QString OverwriteQuestion(const QString& fileName) {
-    const QString q = Question().isEmpty() ? QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                           : Question();
+    const QString q =
+        Question().isEmpty() ? QStringLiteral("%1 already exists.\nDo you want to replace it?") : Question();
     return q.contains(QStringLiteral("%1")) ? q.arg(fileName) : fileName + QLatin1Char('\n') + q;
 }
 
