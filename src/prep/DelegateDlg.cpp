@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHash>
 #include <algorithm>
 
 #include "controls/DialogHelpers.h"
@@ -668,10 +668,10 @@ bool CDelegateDlg::StoreImported(const QList<QStringList>& rows) {
                           values);
     }
     ok = ok &&
-         conn.Execute(QStringLiteral(
-             "update Employees set Photo = (select p.Photo from temp.ImportPhotos p "
-             "where p.unit = cast(Employees.CellNo as integer) order by p.rowid limit 1) "
-             "where cast(CellNo as integer) in (select unit from temp.ImportPhotos)")) &&
+         conn.Execute(
+             QStringLiteral("update Employees set Photo = (select p.Photo from temp.ImportPhotos p "
+                            "where p.unit = cast(Employees.CellNo as integer) order by p.rowid limit 1) "
+                            "where cast(CellNo as integer) in (select unit from temp.ImportPhotos)")) &&
          conn.Execute(QStringLiteral("drop table temp.ImportPhotos"));
     // A failure is shown and rolled back; the old delegates and photos stay.
     return ok && trans.Commit();

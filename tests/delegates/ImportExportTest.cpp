@@ -137,8 +137,8 @@ TEST_F(DelegateExcel, ExportWritesTheListAsShownToAnXlsxThatOpenpyxlReads) {
             if (!expected[r][c].isEmpty()) {
                 // Unit numbers and other plain numbers are number cells ("0012" stays a text).
                 EXPECT_EQ(cell[QStringLiteral("type")].toString(), workbook::IsPlainNumberText(expected[r][c])
-                                                                        ? QStringLiteral("n")
-                                                                        : QStringLiteral("s"))
+                                                                       ? QStringLiteral("n")
+                                                                       : QStringLiteral("s"))
                     << expected[r][c].toStdString();
                 EXPECT_EQ(cell[QStringLiteral("align")].toString(), QStringLiteral("left"));
             }
@@ -380,7 +380,8 @@ TEST_F(DelegateExcel, ARefusedRowIsNamedWithItsColumnAndReason) {
     unitText[0] = QStringLiteral("1a");
     noUnit[0] = QString();
     other[0] = QStringLiteral("2");
-    for (const char* language : {"/System/Menu/menu.ini", "/System/Menu/menu_e.ini", "/System/Menu/menu_p.ini"}) {
+    for (const char* language :
+         {"/System/Menu/menu.ini", "/System/Menu/menu_e.ini", "/System/Menu/menu_p.ini"}) {
         m_dir.UseLanguage(QString::fromLatin1(language));
         const auto line = [](int row, const QString& reason) {
             return T("MsgImpRow").arg(QString::number(row), T("LstText1"), reason) + QStringLiteral("\n") +
@@ -393,7 +394,9 @@ TEST_F(DelegateExcel, ARefusedRowIsNamedWithItsColumnAndReason) {
         } cases[] = {
             {"unit 0", {Titles(), unit0}, line(2, T("MsgImpUnitBad").arg(QStringLiteral("0")))},
             {"unit 251", {Titles(), other, unit251}, line(3, T("MsgImpUnitBad").arg(QStringLiteral("251")))},
-            {"a unit that is no number", {Titles(), unitText}, line(2, T("MsgImpUnitBad").arg(QStringLiteral("1a")))},
+            {"a unit that is no number",
+             {Titles(), unitText},
+             line(2, T("MsgImpUnitBad").arg(QStringLiteral("1a")))},
             {"no unit", {Titles(), other, noUnit}, line(3, T("MsgImpUnitEmpty"))},
             {"one unit twice",
              {Titles(), good, other, good},

@@ -13,7 +13,7 @@
 namespace posttest {
 
 struct ReadBack {
-    QList<QStringList> rows; // empty cells as ""
+    QList<QStringList> rows;     // empty cells as ""
     bool cellsAsWritten = false; // left-aligned; numbers exactly where the text is a plain number
     int numberCells = 0;
 };

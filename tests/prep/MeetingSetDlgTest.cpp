@@ -226,7 +226,8 @@ TEST_F(MeetingPage, NamesUpToTheFileNameLimitAreSaved) {
         boxes.Clear();
         SaveNew(name);
         EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(QStringLiteral("|")).toStdString();
-        EXPECT_TRUE(QFileInfo::exists(theApp.AppPath(QStringLiteral("/Data/") + name + QStringLiteral(".mdb"))))
+        EXPECT_TRUE(
+            QFileInfo::exists(theApp.AppPath(QStringLiteral("/Data/") + name + QStringLiteral(".mdb"))))
             << name.size();
     }
     EXPECT_EQ(Meetings().size(), 3);

@@ -8,9 +8,9 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTest>
 #include <QTextList>
 #include <QToolButton>
 #include <csignal>

@@ -218,7 +218,8 @@ wb.save(sys.argv[1])
     const QString xls = lo.Convert(made, QStringLiteral("xls:MS Excel 97"), QStringLiteral("lo.xls"));
     ASSERT_FALSE(xls.isEmpty());
     // LibreOffice's .xlsx of the .xls: the same sheet, in LibreOffice's own styles.
-    const QString xlsx = lo.Convert(xls, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("again.xlsx"));
+    const QString xlsx =
+        lo.Convert(xls, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("again.xlsx"));
     ASSERT_FALSE(xlsx.isEmpty());
 
     Workbook fromXls, fromXlsx, fromOpenpyxl;
@@ -266,16 +267,26 @@ TEST(WorkbookNumberFormat, DateKindsAndTexts) {
         const char* code; // nullptr: not declared
         DateKind kind;
     } kinds[] = {
-        {14, nullptr, DateKind::Date},       {22, nullptr, DateKind::DateTime},
-        {20, nullptr, DateKind::Time},       {47, nullptr, DateKind::Time},
-        {14, "0.00", DateKind::Date},        {0, nullptr, DateKind::None},
-        {2, nullptr, DateKind::None},        {49, nullptr, DateKind::None},
-        {31, nullptr, DateKind::Date},       {32, nullptr, DateKind::Time},
-        {31, "0.00", DateKind::None},        {164, nullptr, DateKind::None},
-        {164, "yyyy\\-mm\\-dd", DateKind::Date}, {164, "hh:mm", DateKind::Time},
-        {164, "mm:ss", DateKind::Time},      {164, "yyyy/m/d h:mm", DateKind::DateTime},
-        {164, "[Red]0.00", DateKind::None},  {164, "\"d\"0", DateKind::None},
-        {164, "General", DateKind::None},    {164, "0.00E+00", DateKind::None},
+        {14, nullptr, DateKind::Date},
+        {22, nullptr, DateKind::DateTime},
+        {20, nullptr, DateKind::Time},
+        {47, nullptr, DateKind::Time},
+        {14, "0.00", DateKind::Date},
+        {0, nullptr, DateKind::None},
+        {2, nullptr, DateKind::None},
+        {49, nullptr, DateKind::None},
+        {31, nullptr, DateKind::Date},
+        {32, nullptr, DateKind::Time},
+        {31, "0.00", DateKind::None},
+        {164, nullptr, DateKind::None},
+        {164, "yyyy\\-mm\\-dd", DateKind::Date},
+        {164, "hh:mm", DateKind::Time},
+        {164, "mm:ss", DateKind::Time},
+        {164, "yyyy/m/d h:mm", DateKind::DateTime},
+        {164, "[Red]0.00", DateKind::None},
+        {164, "\"d\"0", DateKind::None},
+        {164, "General", DateKind::None},
+        {164, "0.00E+00", DateKind::None},
     };
     for (const auto& k : kinds)
         EXPECT_EQ(DateKindOf(k.id, k.code ? QString::fromUtf8(k.code) : QString(), k.code != nullptr), k.kind)
@@ -285,7 +296,8 @@ TEST(WorkbookNumberFormat, DateKindsAndTexts) {
     EXPECT_EQ(SerialText(46143.5625, DateKind::Date, false), QStringLiteral("2026-05-01"));
     EXPECT_EQ(SerialText(46143.5625, DateKind::Time, false), QStringLiteral("13:30:00"));
     EXPECT_EQ(SerialText(46143.5625, DateKind::DateTime, false), QStringLiteral("2026-05-01 13:30:00"));
-    EXPECT_EQ(SerialText(44681, DateKind::Date, true), QStringLiteral("2026-05-01")); // 1904 system: 1462 days fewer
+    EXPECT_EQ(SerialText(44681, DateKind::Date, true),
+              QStringLiteral("2026-05-01")); // 1904 system: 1462 days fewer
     EXPECT_EQ(SerialText(-5, DateKind::Date, false), QStringLiteral("1900-01-01"));
     EXPECT_EQ(SerialText(1e300, DateKind::Date, false), QStringLiteral("1E+300"));
     EXPECT_EQ(SerialText(12.5, DateKind::None, false), QStringLiteral("12.5"));
@@ -294,9 +306,29 @@ TEST(WorkbookNumberFormat, DateKindsAndTexts) {
 TEST(WorkbookNumberFormat, PlainNumberTexts) {
     for (const char* yes : {"0", "12", "-7", "12.5", "0.3", "250", "13800138000", "-0.25"})
         EXPECT_TRUE(workbook::IsPlainNumberText(QString::fromUtf8(yes))) << yes;
-    for (const char* no : {"", "07", "007", "1.50", "1.", ".5", "-", "-0", "+1", "1e5", "1E+20", " 1", "1 ",
-                           "1,000", "60.00%", "110101199001011234", "110101900101123", "123456789012",
-                           "0x10", "١٢", "12a", "NaN", "inf"})
+    for (const char* no : {"",
+                           "07",
+                           "007",
+                           "1.50",
+                           "1.",
+                           ".5",
+                           "-",
+                           "-0",
+                           "+1",
+                           "1e5",
+                           "1E+20",
+                           " 1",
+                           "1 ",
+                           "1,000",
+                           "60.00%",
+                           "110101199001011234",
+                           "110101900101123",
+                           "123456789012",
+                           "0x10",
+                           "١٢",
+                           "12a",
+                           "NaN",
+                           "inf"})
         EXPECT_FALSE(workbook::IsPlainNumberText(QString::fromUtf8(no))) << no;
 }
 
