@@ -22,6 +22,7 @@
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/workbook/Sheet.h"
 
 namespace {
 
@@ -706,8 +707,16 @@ void CDelegateDlg::OnImport() {
         QStringList texts;
         if (!sheet.IsValid()) {
             problem = book.LastError().isEmpty() ? QStringLiteral("-") : book.LastError();
-        } else if (!ReadRow(sheet, 1, 1, 10, &texts) || texts != Titles()) {
+        } else if (!ReadRow(sheet, 1, 1, 10, &texts)) {
             problem = QStringLiteral("-");
+        } else if (texts != Titles()) {
+            // The first title that differs: where, what it must read and what it reads.
+            const QStringList titles = Titles();
+            int c = 0;
+            while (c < titles.size() && texts.value(c) == titles[c])
+                ++c;
+            problem = ReadUiText("FrmManinfo", "MsgImpTitle")
+                          .arg(workbook::ColumnName(c + 1), titles.value(c), texts.value(c));
         } else {
             const int used = sheet.GetUsedRange().GetRows().GetCount();
             QHash<QString, int> units; // unit number -> the row that holds it

@@ -341,9 +341,12 @@ TEST_F(DelegateExcel, RefusedWorkbooksChangeNothing) {
     const struct {
         const char* what;
         QString path;
+        QString detail; // the line below the fixed text, when there is one to check
     } cases[] = {
-        {"a title with an extra blank", MakeBook(QStringLiteral("blank.xlsx"), {blank, good})},
-        {"nine titles", MakeBook(QStringLiteral("short.xlsx"), {shortTitles, good})},
+        {"a title with an extra blank", MakeBook(QStringLiteral("blank.xlsx"), {blank, good}),
+         T("MsgImpTitle").arg(QStringLiteral("D"), Titles()[3], blank[3])},
+        {"nine titles", MakeBook(QStringLiteral("short.xlsx"), {shortTitles, good}),
+         T("MsgImpTitle").arg(QStringLiteral("J"), Titles()[9], QString())},
         {"no sheet Sheet1",
          MakeBook(QStringLiteral("other.xlsx"), {Titles(), good}, QStringLiteral("Delegates"))},
         {"a text file",
@@ -357,6 +360,8 @@ TEST_F(DelegateExcel, RefusedWorkbooksChangeNothing) {
         Import(c.path);
         ASSERT_EQ(m_boxes.Count(), 1) << c.what;
         EXPECT_TRUE(m_boxes.Boxes()[0].text.startsWith(ExcelFormatText())) << c.what;
+        if (!c.detail.isEmpty())
+            EXPECT_EQ(m_boxes.Boxes()[0].text, ExcelFormatText() + QStringLiteral("\n") + c.detail) << c.what;
         EXPECT_EQ(m_boxes.Boxes()[0].caption, QStringLiteral("Error")) << c.what;
         EXPECT_EQ(m_boxes.Boxes()[0].flags & 0xF0, unsigned(ui::MB_ICONERROR)) << c.what;
         EXPECT_EQ(StoredRows(), before) << c.what;
