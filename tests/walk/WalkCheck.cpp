@@ -7,6 +7,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
@@ -23,6 +25,7 @@
 #include <QTableWidget>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include "controls/HeaderCtrlCl.h"
 
@@ -160,6 +163,22 @@ void Checker::Room(const QString& where, const QString& who, QLabel* label, cons
     }
 }
 
+// A caption drawn on the button fits it: the button's width less its frame (a check box
+// or radio button: less its indicator and the space after it).
+void Checker::ButtonRoom(const QString& where, const QString& who, QAbstractButton* b) {
+    const QString text = b->text();
+    if (text.isEmpty() || b->inherits("CHoverButton") || qobject_cast<QToolButton*>(b))
+        return; // a picture button: its caption is its name, not drawn
+    const QFontMetrics fm(b->font());
+    const int need = fm.horizontalAdvance(text);
+    int room = b->width() - 4;
+    if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+        room = b->width() - b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) -
+               b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+    if (need > room)
+        Fail(where, who, QStringLiteral("caption \"%1\" needs %2 pixels, the button has %3").arg(text).arg(need).arg(room));
+}
+
 QString LanguageFile(Language language) {
     switch (language) {
     case Language::SimplifiedChinese:
@@ -282,6 +301,7 @@ void Checker::Window(QWidget* window, const QString& where) {
                 Room(title, who, label, text, window);
         } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             Text(title, who, QStringLiteral("caption"), b->text());
+            ButtonRoom(title, who, b);
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             Text(title, who, QStringLiteral("group title"), g->title());
         } else if (auto* tabs = qobject_cast<QTabBar*>(w)) {

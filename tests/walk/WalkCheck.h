@@ -26,6 +26,7 @@
 
 #include "platform/ui/MessageBox.h"
 
+class QAbstractButton;
 class QLabel;
 class QWidget;
 
@@ -62,6 +63,7 @@ public:
 private:
     void Text(const QString& where, const QString& control, const QString& kind, const QString& text);
     void Fail(const QString& where, const QString& control, const QString& what);
+    void ButtonRoom(const QString& where, const QString& who, QAbstractButton* b);
     void Room(const QString& where, const QString& who, QLabel* label, const QString& text, QWidget* window);
 
     Language m_language;
