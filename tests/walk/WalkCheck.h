@@ -15,8 +15,13 @@
 // - Names: every visible button and field (line, text and date fields, combos, spin
 //   boxes, lists and tables, sliders) has an accessible name, and no two of one
 //   window share name and role.
-// - Room: a label's text is not wider (or, wrapped, taller) than the label, and no
-//   control lies over the part of a label where its text is drawn.
+// - Room: a label's text is not wider (or, wrapped, taller) than the label, no control
+//   lies over the part of a label where its text is drawn, and a caption drawn on a
+//   button fits the button.
+//
+// Other helpers add dialogs and messages: a walk that fails names the language, the
+// window, the control and the text. A text fixed in another language on purpose goes
+// into kFixedTexts (WalkCheck.cpp) with the reason; nothing else may pass.
 //
 // A finding names the window, the control (class, object name, accessible name) and the
 // text.
