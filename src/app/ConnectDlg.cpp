@@ -42,7 +42,8 @@ CConnectDlg::CConnectDlg(QWidget* parent)
     // The program's title on the picture's title band, in the interface language.
     QFont titleFont = ui::MakeFont(QStringLiteral("微软雅黑"), 20);
     titleFont.setBold(true);
-    m_pTitle = AddLabel(QRect(0, 30, 510, 40), ReadUiText("Texts", "AppTitle"), titleFont, Qt::white, Qt::AlignCenter);
+    m_pTitle = AddLabel(QRect(0, 30, 510, 40), ReadUiText("Texts", "AppTitle"), titleFont, Qt::white,
+                        Qt::AlignCenter);
 
     // The status text: black on white.
     m_pStatus = AddLabel(PlaceOf(kPlaces, IDC_STATUS), QStringLiteral("连接中..."),

@@ -176,7 +176,11 @@ void Checker::ButtonRoom(const QString& where, const QString& who, QAbstractButt
         room = b->width() - b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) -
                b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
     if (need > room)
-        Fail(where, who, QStringLiteral("caption \"%1\" needs %2 pixels, the button has %3").arg(text).arg(need).arg(room));
+        Fail(where, who,
+             QStringLiteral("caption \"%1\" needs %2 pixels, the button has %3")
+                 .arg(text)
+                 .arg(need)
+                 .arg(room));
 }
 
 QString LanguageFile(Language language) {
