@@ -196,6 +196,13 @@ TEST_P(Walk, Preparation) {
     Look(&dlg, QStringLiteral("preparation / motions"));
     dlg.OnDelegatesPage();
     Look(&dlg, QStringLiteral("preparation / delegates"));
+    // Messages of the pages: a delegate without fields, a meeting without a name.
+    dlg.m_dlgDelegate.OnAdd();
+    dlg.OnMeetingsPage();
+    dlg.m_dlgMeeting.OnNew();
+    Look(&dlg, QStringLiteral("preparation / new meeting"));
+    dlg.m_dlgMeeting.OnSave();
+    dlg.m_dlgMeeting.OnCancel();
 
     for (int type : {2, 3, 4, 5}) {
         CCandidateDlg candidates;
@@ -368,6 +375,10 @@ TEST_P(Walk, Settings) {
         Look(dlg.m_hSeatCanvas, QStringLiteral("settings / seat canvas"));
     if (dlg.m_seatTool.isWindow())
         Look(&dlg.m_seatTool, QStringLiteral("settings / seat tools"));
+
+    // A password change without the new password: the page's message.
+    dlg.OnBasicPage();
+    dlg.m_basicPage.OnPasswordOk();
 
     QWidget discussion;
     CCameraPadDlg pad(&discussion);
