@@ -465,8 +465,7 @@ void CSignInDlg::OnTimer(int id) {
             const QString error = CMessageOnce::Collect(
                 [&] { ok = CSignInStore(m_strMeetingName).StoreUnit(n, m_strMsgScrView9, m_nSignedCount); });
             if (!ok)
-                ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                               ui::MB_OK | ui::MB_ICONWARNING);
+                m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
         }
         RequestLinkWord(LinkUnitWord(LINK_CMD_SIGNIN_UNIT, n), LINK_MODE_COMMAND);
         break;
@@ -490,8 +489,7 @@ void CSignInDlg::StoreResult() {
     const QString error =
         CMessageOnce::Collect([&] { ok = CSignInStore(m_strMeetingName).StoreAll(signs, count); });
     if (!ok)
-        ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                       ui::MB_OK | ui::MB_ICONWARNING);
+        m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
 }
 
 void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
@@ -527,8 +525,7 @@ void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
             const QString error = CMessageOnce::Collect(
                 [&] { ok = CSignInStore(m_strMeetingName).StoreCount(m_nSignedCount); });
             if (!ok)
-                ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                               ui::MB_OK | ui::MB_ICONWARNING);
+                m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
         }
     }
     // 8.
@@ -555,7 +552,7 @@ void CSignInDlg::FillStatusList() {
                     names.insert(cell, rs.Text(QStringLiteral("EmpName")));
             }
             conn.Close();
-        });
+        }, this);
     }
 
     const int rows = std::min(m_nUnits, signin::kStatusRows);
