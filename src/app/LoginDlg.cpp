@@ -101,13 +101,15 @@ void CLoginDlg::OnLogin() {
         // Without the settings row the stored password reads as empty: only the empty
         // password logs in, and the operator is told what is missing (or why the row
         // could not be read).
-        ui::MessageBox(this,
-                       !dbError.isEmpty() ? dbError :
-                       DbText("MsgNoSettingsRow",
-                              "The system database \"%1\" has no settings row (table sysbasicset, Tag \"tag\"): "
-                              "the password is taken as empty, and the settings cannot be stored.")
-                           .arg(theApp.AppPath(QStringLiteral("/System/SystemData.mdb"))),
-                       !dbError.isEmpty() ? ui::ApplicationTitle() : m_strClew, ui::MB_OK | ui::MB_ICONWARNING);
+        ui::MessageBox(
+            this,
+            !dbError.isEmpty()
+                ? dbError
+                : DbText("MsgNoSettingsRow",
+                         "The system database \"%1\" has no settings row (table sysbasicset, Tag \"tag\"): "
+                         "the password is taken as empty, and the settings cannot be stored.")
+                      .arg(theApp.AppPath(QStringLiteral("/System/SystemData.mdb"))),
+            !dbError.isEmpty() ? ui::ApplicationTitle() : m_strClew, ui::MB_OK | ui::MB_ICONWARNING);
         if (m_strPassword.isEmpty())
             check = password::Check::Right;
     }

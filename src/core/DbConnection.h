@@ -15,7 +15,7 @@
 namespace db {
 class SqliteDatabase;
 struct Error;
-}
+} // namespace db
 
 class CDbConnection {
 public:

@@ -64,8 +64,8 @@ QString DbErrorMessage(const QString& file, DbAction action, const db::Error& er
         break;
     }
     // One multi-argument arg(): a "%1" in a meeting's name stays as it is.
-    QString text =
-        DbText("MsgDbError", "The database \"%1\" failed while %2: %3.").arg(file, what, DbReasonText(error.kind));
+    QString text = DbText("MsgDbError", "The database \"%1\" failed while %2: %3.")
+                       .arg(file, what, DbReasonText(error.kind));
     const QString raw = Trimmed(error.text);
     if (!raw.isEmpty())
         text += RawSuffix(raw);

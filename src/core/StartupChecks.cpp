@@ -38,7 +38,8 @@ QString SystemDatabaseProblem(const QString& file, int lockWaitMs) {
     // every later write fail.
     const QString folder = info.absolutePath();
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-        return DatabaseMessage(file, DbText("ReasonFolder", "its folder \"%1\" cannot be written").arg(folder));
+        return DatabaseMessage(file,
+                               DbText("ReasonFolder", "its folder \"%1\" cannot be written").arg(folder));
 
     db::Error error;
     const auto db = db::SqliteDatabase::Open(file, &error, lockWaitMs);

@@ -21,6 +21,8 @@
 #include "screen/ScreenDlg.h"
 
 namespace {
+// How long the refresh of the unit list waits for a lock another program holds.
+constexpr int kRefreshLockWaitMs = 200;
 
 // The page's controls (815 x 676).
 constexpr ControlPlace kPlaces[] = {
@@ -539,20 +541,23 @@ void CSignInDlg::FillStatusList() {
     QHash<QString, QString> names;
     QString relative;
     if (MeetingDbPath(m_strMeetingName, &relative)) {
-        m_refreshErrors.Run([&] {
-            CDbConnection conn;
-            conn.Open(relative);
-            if (!conn.IsOpen())
-                return;
-            db::Recordset& rs =
-                conn.Query(QStringLiteral("select CellNo, EmpName from Employees order by ID"));
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                const QString cell = rs.Text(QStringLiteral("CellNo"));
-                if (!names.contains(cell))
-                    names.insert(cell, rs.Text(QStringLiteral("EmpName")));
-            }
-            conn.Close();
-        }, this);
+        m_refreshErrors.Run(
+            [&] {
+                CDbConnection conn;
+                conn.SetLockWait(kRefreshLockWaitMs); // the next refresh follows in a second
+                conn.Open(relative);
+                if (!conn.IsOpen())
+                    return;
+                db::Recordset& rs =
+                    conn.Query(QStringLiteral("select CellNo, EmpName from Employees order by ID"));
+                for (; !rs.IsEOF(); rs.MoveNext()) {
+                    const QString cell = rs.Text(QStringLiteral("CellNo"));
+                    if (!names.contains(cell))
+                        names.insert(cell, rs.Text(QStringLiteral("EmpName")));
+                }
+                conn.Close();
+            },
+            this);
     }
 
     const int rows = std::min(m_nUnits, signin::kStatusRows);

@@ -584,23 +584,26 @@ void CVoteDlg::OnVoteStart() {
 
     // The settings changed on the page stay with the motion.
     const QString& key = m_motion.m_strinsertdate;
-    m_storeErrors.Run([&] {
-    if (m_count.m_nVoteType == VOTE_TYPE_MOTION) {
-        m_overture.Execute(
-            QStringLiteral("update Overture set OveType = ?, VoteState = ?, VoteAbet = ?, "
-                           "VoteAbetValue = ?, VoteBase = ?, Unit = ?, ViewPer = ?, ViewPass = ?, "
-                           "VoteDll = ?, VoteTimelRes = ?, VoteTimelValue = ? where insertdate = ?"),
-            {m_motion.m_strOveType, m_motion.m_strVoteState, m_motion.m_strVoteAbet,
-             m_motion.m_strVoteAbetValue, m_motion.m_strVoteBase, m_motion.m_strUnit, m_motion.m_strViewPer,
-             m_motion.m_strViewPass, m_motion.m_strVoteDll, m_motion.m_strVoteTimelRes,
-             m_motion.m_strVoteTimelValue, key});
-    } else {
-        m_overture.Execute(QStringLiteral("update Overture set OveType = ?, VoteState = ?, VoteTimelRes = ?, "
-                                          "VoteTimelValue = ? where insertdate = ?"),
-                           {m_motion.m_strOveType, m_motion.m_strVoteState, m_motion.m_strVoteTimelRes,
-                            m_motion.m_strVoteTimelValue, key});
-    }
-    }, this, m_strMsgSettingsFail);
+    m_storeErrors.Run(
+        [&] {
+            if (m_count.m_nVoteType == VOTE_TYPE_MOTION) {
+                m_overture.Execute(
+                    QStringLiteral("update Overture set OveType = ?, VoteState = ?, VoteAbet = ?, "
+                                   "VoteAbetValue = ?, VoteBase = ?, Unit = ?, ViewPer = ?, ViewPass = ?, "
+                                   "VoteDll = ?, VoteTimelRes = ?, VoteTimelValue = ? where insertdate = ?"),
+                    {m_motion.m_strOveType, m_motion.m_strVoteState, m_motion.m_strVoteAbet,
+                     m_motion.m_strVoteAbetValue, m_motion.m_strVoteBase, m_motion.m_strUnit,
+                     m_motion.m_strViewPer, m_motion.m_strViewPass, m_motion.m_strVoteDll,
+                     m_motion.m_strVoteTimelRes, m_motion.m_strVoteTimelValue, key});
+            } else {
+                m_overture.Execute(
+                    QStringLiteral("update Overture set OveType = ?, VoteState = ?, VoteTimelRes = ?, "
+                                   "VoteTimelValue = ? where insertdate = ?"),
+                    {m_motion.m_strOveType, m_motion.m_strVoteState, m_motion.m_strVoteTimelRes,
+                     m_motion.m_strVoteTimelValue, key});
+            }
+        },
+        this, m_strMsgSettingsFail);
 
     PrepareCharts();
     SetScreenTitle(QString());

@@ -16,11 +16,11 @@
 //   表决结束      stop word (mode 12); the link polls every unit once  TIMER_VOTE_FINAL
 //   poll done     final count, shown and stored; motion reloaded      TIMER_VOTE_CLOSE
 //   500 ms later  end word (mode 15); the vote is over (m_bVoteRunning 0)
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <QList>
 #include <functional>
 
 #include "controls/GradientButton.h"

@@ -11,8 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <optional>
 #include <pwd.h>
 #include <sqlite3.h>
@@ -88,10 +88,14 @@ public:
     }
     void Start() { m_process.start(); }
     bool Started() { return m_process.waitForStarted(10000); }
-    bool Finished(int ms) { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms); }
+    bool Finished(int ms) {
+        return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms);
+    }
     // The state as of the last Finished (QProcess learns of an exit only while waiting).
     bool Running() const { return m_process.state() == QProcess::Running; }
-    int ExitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
+    int ExitCode() const {
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
     QList<QJsonObject> Messages() const {
         QList<QJsonObject> out;
         QFile f(m_log);

@@ -1,11 +1,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <functional>
-#include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <thread>
@@ -216,8 +216,8 @@ TEST(Startup, AForeignWriteTransactionIsSeen) {
     sqlite3* foreign = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &foreign, SQLITE_OPEN_READWRITE, nullptr),
               SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(foreign, "BEGIN IMMEDIATE; UPDATE sysbasicset SET cinnum = cinnum;", nullptr, nullptr,
-                           nullptr),
+    ASSERT_EQ(sqlite3_exec(foreign, "BEGIN IMMEDIATE; UPDATE sysbasicset SET cinnum = cinnum;", nullptr,
+                           nullptr, nullptr),
               SQLITE_OK);
     MessageBoxRecorder boxes;
     bool ran = false;

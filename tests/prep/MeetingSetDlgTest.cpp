@@ -9,8 +9,8 @@
 
 #include "PrepTestUtil.h"
 #include "core/MeetingDb.h"
-#include "platform/db/SqliteDatabase.h"
 #include "core/UiText.h"
+#include "platform/db/SqliteDatabase.h"
 #include "prep/MeetingSetDlg.h"
 #include "prep/RichTextEditDlg.h"
 #include "support/TestSupport.h"
@@ -368,9 +368,9 @@ TEST_F(MeetingPage, AKeptFileThatIsNoMeetingDatabaseMakesNoMeeting) {
     SaveNew(QStringLiteral("A"));
     ASSERT_EQ(boxes.Count(), 2) << boxes.Texts().join(" | ").toStdString();
     EXPECT_EQ(boxes.Boxes()[0].text, Text("Export1"));
-    EXPECT_EQ(boxes.Boxes()[1].text, ReadUiText("DbError", "MsgNotMeetingDb")
-                                         .arg(theApp.AppPath(QStringLiteral("/Data/A.mdb")),
-                                              QStringLiteral("Overture")));
+    EXPECT_EQ(boxes.Boxes()[1].text,
+              ReadUiText("DbError", "MsgNotMeetingDb")
+                  .arg(theApp.AppPath(QStringLiteral("/Data/A.mdb")), QStringLiteral("Overture")));
     EXPECT_TRUE(Meetings().isEmpty());
     EXPECT_FALSE(Exists(QStringLiteral("/MeeFile/") + kKey));
     EXPECT_TRUE(Editing());

@@ -251,8 +251,8 @@ TEST_F(VoteEndToEnd, ALockedMeetingDatabaseNeitherStopsTheVoteNorLosesItsResult)
     ASSERT_TRUE(StoredLive(QStringLiteral("2:20:18:3:0:0:15:15.00%:0.00%:0.00%:本议案未获通过:")));
 
     sqlite3* holder = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pd.File(DbPath())).constData(), &holder, SQLITE_OPEN_READWRITE,
-                              nullptr),
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pd.File(DbPath())).constData(), &holder,
+                              SQLITE_OPEN_READWRITE, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     QElapsedTimer held;
@@ -262,7 +262,8 @@ TEST_F(VoteEndToEnd, ALockedMeetingDatabaseNeitherStopsTheVoteNorLosesItsResult)
         sim.PressKeys(u, 0x01);
     sim.PressKeys(13, 0x02);
     const QString live = QStringLiteral("2:20:18:12:1:0:5:60.00%:5.00%:0.00%:本议案获得通过:");
-    ASSERT_TRUE(WaitUntil([&] { return page->m_count.m_strResult == live; }, 5000)) << page->m_count.m_strResult.toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return page->m_count.m_strResult == live; }, 5000))
+        << page->m_count.m_strResult.toStdString();
     const ResultChartModel& screen = theApp.m_pScreenWnd->m_wndChart.Model();
     EXPECT_TRUE(WaitUntil([&] { return screen.Data1() == live; }, 2000)) << screen.Data1().toStdString();
     // One notice for the failed stores; no box that waits.
@@ -291,9 +292,10 @@ TEST_F(VoteEndToEnd, ALockedMeetingDatabaseNeitherStopsTheVoteNorLosesItsResult)
     EXPECT_TRUE(WaitUntil([&] { return Column(QStringLiteral("预算报告"), "result") == final; }, 5000))
         << Column(QStringLiteral("预算报告"), "result").toStdString();
     EXPECT_EQ(Column(QStringLiteral("预算报告"), "VoteState"), Text("FrmMeeVote", "DateYes"));
-    ASSERT_TRUE(WaitUntil([&] { return boxes.Count() == 2; }, 3000)) << boxes.Texts().join(" | ").toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Count() == 2; }, 3000))
+        << boxes.Texts().join(" | ").toStdString();
     EXPECT_EQ(boxes.Boxes()[1].text, Text("DbError", "MsgVoteStored"));
     EXPECT_TRUE(boxes.Boxes()[1].flags & ui::MB_MODELESS);
-    EXPECT_TRUE(WaitUntil([&] { return page->m_listMotions.GetItemText(0, 3) == Text("FrmMeeVote", "DateYes"); },
-                          3000));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return page->m_listMotions.GetItemText(0, 3) == Text("FrmMeeVote", "DateYes"); }, 3000));
 }

@@ -3,10 +3,10 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <algorithm>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -38,7 +38,8 @@ ErrorKind KindOf(int rc, const QString& text) {
     case SQLITE_CANTOPEN:
         return ErrorKind::ReadOnly; // the journal beside the file could not be made
     case SQLITE_ERROR:
-        if (text.startsWith(QLatin1String("no such table")) || text.startsWith(QLatin1String("no such column")) ||
+        if (text.startsWith(QLatin1String("no such table")) ||
+            text.startsWith(QLatin1String("no such column")) ||
             text.contains(QLatin1String("has no column named")))
             return ErrorKind::Schema;
         return ErrorKind::Other;
@@ -77,8 +78,9 @@ void SetError(Error* error, ErrorKind kind, const QString& text) {
 bool Bind(sqlite3_stmt* st, const QVariantList& params, Error* error) {
     const int count = sqlite3_bind_parameter_count(st);
     if (count != params.size()) {
-        SetError(error, ErrorKind::Other,
-                 QStringLiteral("The statement expects %1 values, %2 were given.").arg(count).arg(params.size()));
+        SetError(
+            error, ErrorKind::Other,
+            QStringLiteral("The statement expects %1 values, %2 were given.").arg(count).arg(params.size()));
         return false;
     }
     for (int i = 0; i < params.size(); ++i) {

@@ -18,16 +18,16 @@ namespace db {
 // Why an operation failed, in the terms the operator's message uses.
 enum class ErrorKind {
     None,
-    Missing,      // the file is not there
-    NotAFile,     // a folder or something else stands where the file should be
-    Busy,         // another connection or program holds the file locked
-    ReadOnly,     // the file or its folder cannot be written
-    Permission,   // the file may not be read or written by this user
-    Damaged,      // not a database, or a database that is damaged
-    Schema,       // a table or column the statement needs is not there
-    Full,         // the disk or the database is full
-    Io,           // reading or writing the file failed
-    Other,        // anything else (a wrong statement, a bad parameter)
+    Missing,    // the file is not there
+    NotAFile,   // a folder or something else stands where the file should be
+    Busy,       // another connection or program holds the file locked
+    ReadOnly,   // the file or its folder cannot be written
+    Permission, // the file may not be read or written by this user
+    Damaged,    // not a database, or a database that is damaged
+    Schema,     // a table or column the statement needs is not there
+    Full,       // the disk or the database is full
+    Io,         // reading or writing the file failed
+    Other,      // anything else (a wrong statement, a bad parameter)
 };
 
 struct Error {
@@ -47,7 +47,8 @@ public:
     // Opens an existing file; on failure returns null and sets the error. lockWaitMs is
     // both how long the open waits for the file's lock and the busy timeout of the
     // connection.
-    static std::unique_ptr<SqliteDatabase> Open(const QString& path, Error* error, int lockWaitMs = kLockWaitMs);
+    static std::unique_ptr<SqliteDatabase> Open(const QString& path, Error* error,
+                                                int lockWaitMs = kLockWaitMs);
     static std::unique_ptr<SqliteDatabase> Open(const QString& path, QString* error);
     // Creates a new, empty database file (the file must not exist yet).
     static std::unique_ptr<SqliteDatabase> Create(const QString& path, QString* error);
