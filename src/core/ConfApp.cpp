@@ -4,6 +4,7 @@
 #include "core/ManageSet.h"
 #include "core/StartupChecks.h"
 #include "core/UiText.h"
+#include "platform/db/SqliteDatabase.h"
 #include "platform/instance/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
 
@@ -28,6 +29,19 @@ void CConfApp::ReadStartupRow(bool quiet) {
         if (quiet)
             silence.emplace();
         manage.Load();
+        // A file the program may not write still tells its language, for the message
+        // that says so.
+        if (quiet && silence->Any())
+            if (const auto db = db::SqliteDatabase::OpenForReading(AppPath(manage.m_strDbPath), nullptr)) {
+                db::Recordset row;
+                if (db->Query(QStringLiteral("select * from Manage where tag = ?"), {QStringLiteral("tag")},
+                              &row, static_cast<db::Error*>(nullptr)) &&
+                    !row.IsEOF()) {
+                    manage.m_strborderism = row.Text(QStringLiteral("borderism"));
+                    manage.m_strfunction = row.Text(QStringLiteral("function"));
+                    manage.m_strmianbmp = row.Text(QStringLiteral("mianbmp"));
+                }
+            }
     }
     m_strSystemType = manage.m_strfunction;
     m_strMainBitmap = manage.m_strmianbmp;

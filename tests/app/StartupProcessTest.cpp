@@ -165,32 +165,50 @@ TEST(StartupProcess, ASystemDatabaseHeldForWritingByAnotherProgram) {
     EXPECT_EQ(child.Texts(), "");
 }
 
-TEST(StartupProcess, ASystemFolderThatTakesNoNewFile) {
+// File modes bind only an unprivileged account: run as the superuser, the program is
+// started under such an account ("nobody"); the test skips only where none exists.
+TEST(StartupProcess, ASystemFolderOrFileThatCannotBeWritten) {
     const std::optional<Account> account = UnprivilegedAccount();
     if (!account)
         GTEST_SKIP() << "no unprivileged account on this machine, and file modes do not bind the superuser";
-    ProgramDir pd;
-    InstallProgram(pd);
-    QTemporaryDir runtime;
-    PrivateRuntimeDir(runtime);
-    if (account->other) {
-        GiveTree(pd.Path(), *account);
-        GiveTree(runtime.path(), *account);
+    struct Case {
+        const char* name;
+        const char* path; // made read-only
+        mode_t mode, back;
+    };
+    const Case cases[] = {
+        {"read-only System folder", "/System", 0555, 0755},
+        {"read-only system database", "/System/SystemData.mdb", 0444, 0644},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramDir pd;
+        InstallProgram(pd);
+        QTemporaryDir runtime;
+        PrivateRuntimeDir(runtime);
+        if (account->other) {
+            GiveTree(pd.Path(), *account);
+            GiveTree(runtime.path(), *account);
+        }
+        const QString folder = pd.File("/System");
+        const QString file = pd.File("/System/SystemData.mdb");
+        const QString spoiled = pd.File(QString::fromLatin1(c.path));
+        ASSERT_EQ(::chmod(QFile::encodeName(spoiled).constData(), c.mode), 0);
+        Child child(pd.Path(), runtime.path(), account);
+        child.Start();
+        ASSERT_TRUE(child.Started());
+        ASSERT_TRUE(child.Finished(30000));
+        ::chmod(QFile::encodeName(spoiled).constData(), c.back);
+        EXPECT_EQ(child.ExitCode(), 1);
+        const QList<QJsonObject> messages = child.Messages();
+        ASSERT_EQ(messages.size(), 1) << child.Texts().toStdString();
+        const QString text = messages[0].value(QStringLiteral("text")).toString();
+        EXPECT_TRUE(text.contains(file)) << text.toStdString();
+        const QString reason = spoiled == folder ? ReadUiText("DbError", "ReasonFolder").arg(folder)
+                                                 : ReadUiText("DbError", "ReasonPermission");
+        EXPECT_TRUE(text.contains(reason)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(ReadUiText("DbError", "MsgStartEnd"))) << text.toStdString();
     }
-    const QString folder = pd.File("/System");
-    const QString file = pd.File("/System/SystemData.mdb");
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-    Child child(pd.Path(), runtime.path(), account);
-    child.Start();
-    ASSERT_TRUE(child.Started());
-    ASSERT_TRUE(child.Finished(30000));
-    ::chmod(QFile::encodeName(folder).constData(), 0755);
-    EXPECT_EQ(child.ExitCode(), 1);
-    const QList<QJsonObject> messages = child.Messages();
-    ASSERT_EQ(messages.size(), 1) << child.Texts().toStdString();
-    const QString text = messages[0].value(QStringLiteral("text")).toString();
-    EXPECT_TRUE(text.contains(file)) << text.toStdString();
-    EXPECT_TRUE(text.contains(ReadUiText("DbError", "ReasonFolder").arg(folder))) << text.toStdString();
 }
 
 TEST(StartupProcess, TwoStartsInTheSameInstantTwentyTimes) {

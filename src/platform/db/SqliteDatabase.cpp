@@ -151,12 +151,16 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const QString& path, Error* error, int lockWaitMs) {
-    return OpenImpl(path, false, lockWaitMs, error);
+    return OpenImpl(path, Mode::ReadWrite, lockWaitMs, error);
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenForReading(const QString& path, Error* error) {
+    return OpenImpl(path, Mode::ReadOnly, kLockWaitMs, error);
 }
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const QString& path, QString* error) {
     TextError te(error);
-    return OpenImpl(path, false, kLockWaitMs, &te.e);
+    return OpenImpl(path, Mode::ReadWrite, kLockWaitMs, &te.e);
 }
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::Create(const QString& path, QString* error) {
@@ -166,14 +170,29 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Create(const QString& path, QStr
         return nullptr;
     }
     TextError te(error);
-    return OpenImpl(path, true, kLockWaitMs, &te.e);
+    return OpenImpl(path, Mode::Create, kLockWaitMs, &te.e);
 }
 
-std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenImpl(const QString& path, bool create, int lockWaitMs,
+std::unique_ptr<SqliteDatabase> SqliteDatabase::OpenImpl(const QString& path, Mode mode, int lockWaitMs,
                                                          Error* error) {
     const QByteArray native = QFileInfo(path).absoluteFilePath().toUtf8();
     std::unique_ptr<SqliteDatabase> db(new SqliteDatabase);
     db->m_path = path;
+    if (mode == Mode::ReadOnly) {
+        if (!QFileInfo(path).isFile()) {
+            SetError(error, ErrorKind::Missing, QStringLiteral("The file is missing."));
+            return nullptr;
+        }
+        const int rc = sqlite3_open_v2(native.constData(), &db->m_db,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            SetError(error, KindOf(rc, QString()), QString::fromUtf8(sqlite3_errstr(rc)));
+            return nullptr;
+        }
+        db->SetBusyTimeout(lockWaitMs);
+        return db;
+    }
+    const bool create = mode == Mode::Create;
     // The lock: an exclusive flock on the file itself, held for the life of the connection.
     const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT | O_EXCL : 0), 0644);
     if (fd < 0) {

@@ -50,6 +50,9 @@ public:
     static std::unique_ptr<SqliteDatabase> Open(const QString& path, Error* error,
                                                 int lockWaitMs = kLockWaitMs);
     static std::unique_ptr<SqliteDatabase> Open(const QString& path, QString* error);
+    // Opens an existing file for reading only, without taking it exclusively (start-up
+    // reads its language from a file it may not be able to write).
+    static std::unique_ptr<SqliteDatabase> OpenForReading(const QString& path, Error* error);
     // Creates a new, empty database file (the file must not exist yet).
     static std::unique_ptr<SqliteDatabase> Create(const QString& path, QString* error);
 
@@ -72,7 +75,8 @@ public:
 
 private:
     SqliteDatabase() = default;
-    static std::unique_ptr<SqliteDatabase> OpenImpl(const QString& path, bool create, int lockWaitMs,
+    enum class Mode { ReadWrite, Create, ReadOnly };
+    static std::unique_ptr<SqliteDatabase> OpenImpl(const QString& path, Mode mode, int lockWaitMs,
                                                     Error* error);
     Error LastError(int rc) const;
 
