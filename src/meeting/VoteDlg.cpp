@@ -192,7 +192,19 @@ CVoteDlg::CVoteDlg(QWidget* parent)
     connect(m_sliderAbet, &QSlider::valueChanged, this, &CVoteDlg::OnHScroll);
 }
 
-CVoteDlg::~CVoteDlg() = default;
+CVoteDlg::~CVoteDlg() {
+    // A result still waiting when the page goes gets a last try; one that cannot be
+    // stored is shown to the operator with its text, so that it is not lost unseen.
+    for (const PendingResult& p : std::as_const(m_pendingResults)) {
+        const QString error = CMessageOnce::Collect(
+            [&] { CVoteCount::StoreResultText(m_strDbPath, p.key, p.result, m_strDateYes, p.pollTime); });
+        if (!error.isEmpty())
+            ui::MessageBox(nullptr,
+                           ReadUiText("DbError", "MsgVoteNotStored").arg(p.result) + QStringLiteral("\n") +
+                               error,
+                           m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
+    }
+}
 
 void CVoteDlg::Create(QWidget* frame) {
     setParent(frame, PageFlags());

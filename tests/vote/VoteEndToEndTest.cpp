@@ -299,3 +299,30 @@ TEST_F(VoteEndToEnd, ALockedMeetingDatabaseNeitherStopsTheVoteNorLosesItsResult)
     EXPECT_TRUE(WaitUntil(
         [&] { return page->m_listMotions.GetItemText(0, 3) == Text("FrmMeeVote", "DateYes"); }, 3000));
 }
+
+// The lock outlasts the page: the page's last try fails, and the result is shown to
+// the operator with its text rather than lost unseen.
+TEST_F(VoteEndToEnd, AResultStillWaitingWhenThePageGoesIsShown) {
+    AddMotion({.name = QStringLiteral("预算报告")});
+    MakePage();
+    StartVote(unitsim::VoteLayout::ThreeKey);
+    sim.PressKeys(1, 0x01);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pd.File(DbPath())).constData(), &holder,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(WaitUntil([&] { return page->m_count.m_nKeyCount[0] == 1; }, 5000));
+    QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
+    WaitForTheEnd();
+    const QString final = page->m_count.m_strResult;
+    ASSERT_FALSE(final.isEmpty());
+    boxes.Clear();
+    page.reset();
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(Text("DbError", "MsgVoteNotStored").arg(final)))
+        << boxes.Boxes()[0].text.toStdString();
+    EXPECT_FALSE(boxes.Boxes()[0].flags & ui::MB_MODELESS);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+}
