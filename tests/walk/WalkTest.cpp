@@ -222,9 +222,12 @@ TEST_P(Walk, HoldMeeting) {
     dlg.m_runModal = [this](QDialog& d) {
         if (auto* select = qobject_cast<CMeetingSelectDlg*>(&d)) {
             Look(select, QStringLiteral("meeting selection"));
-            for (int row = 0; row < select->m_listMeetings.GetItemCount(); ++row)
-                if (select->m_listMeetings.GetItemText(row, 1) == kMeeting)
-                    select->m_listMeetings.selectRow(row);
+            // The operator clicks the meeting's row, then OK.
+            CListCtrlCl& list = select->m_listMeetings;
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                if (list.GetItemText(row, 1) == kMeeting)
+                    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                                      list.visualItemRect(list.item(row, 1)).center());
             select->OnOK();
             return select->result();
         }
@@ -238,12 +241,14 @@ TEST_P(Walk, HoldMeeting) {
         return int(ui::IDCANCEL);
     };
     ASSERT_TRUE(dlg.OnInitDialog());
+    ASSERT_EQ(dlg.m_strMeetingName, kMeeting);
     dlg.show();
     Look(&dlg, QStringLiteral("hold meeting"));
     dlg.OnSignIn();
     Look(&dlg, QStringLiteral("hold meeting / sign-in"));
     dlg.OnVote();
     Look(&dlg, QStringLiteral("hold meeting / voting"));
+    EXPECT_EQ(dlg.m_votePage.m_listMotions.GetItemCount(), kMotions.size());
     for (int row = 0; row < dlg.m_votePage.m_listMotions.GetItemCount(); ++row) {
         dlg.m_votePage.m_listMotions.selectRow(row);
         dlg.m_votePage.OnMotionClick();
@@ -257,6 +262,7 @@ TEST_P(Walk, HoldMeeting) {
     dlg.m_discussPage.OnCameraToggle();
     ASSERT_TRUE(dlg.m_discussPage.m_pCameraPad);
     Look(dlg.m_discussPage.m_pCameraPad, QStringLiteral("camera pad of the discussion page"));
+    Look(&dlg, QStringLiteral("hold meeting / discussion, pad open"));
     dlg.m_discussPage.OnCameraToggle();
     Look(&dlg, QStringLiteral("hold meeting / discussion, pad closed"));
     dlg.OnInsertView();
