@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <iostream>
 
 #include "post/PrintPreviewDlg.h"
@@ -52,7 +53,7 @@ std::vector<QStringList> TwelveMotions() {
 }
 
 // The print button, the preview from a middle page, Yes to the question.
-void PrintFromPage(CListCtrlCl* list, const QString& meeting, int fromPage) {
+void PrintFromPage(CListCtrlCl* list, const QString& meeting, int fromPage, int kind = 1) {
     testsupport::MessageBoxRecorder boxes;
     boxes.AnswerNext(ui::IDYES);
     OnModal<CPrintPreviewDlg>([&](CPrintPreviewDlg* dlg) {
@@ -61,7 +62,7 @@ void PrintFromPage(CListCtrlCl* list, const QString& meeting, int fromPage) {
         dlg->OnCommand(CPrintPreviewDlg::ID_PRINT);
         dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
     });
-    PrintVoteSheets(1, list, meeting, LanguageLabels(), nullptr);
+    PrintVoteSheets(kind, list, meeting, LanguageLabels(), nullptr);
     EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -70,14 +71,11 @@ void ExpectMotionPages(const QString& pdf, int pages) {
     for (int p = 1; p <= pages; ++p) {
         SCOPED_TRACE(p);
         const QString text = PdfPageText(pdf, p);
-        const auto has = [&text](const QString& s) {
-            return text.contains(s.normalized(QString::NormalizationForm_KC));
-        };
+        const auto has = [&text](const QString& s) { return text.contains(s); };
         EXPECT_TRUE(has(QStringLiteral("第%1项议题 Motion-%1").arg(p))) << text.toStdString();
         for (int count : {60 + p, 50 + p, 100 + p, 200 + p, 300 + p, 400 + p})
             EXPECT_TRUE(has(QString::number(count))) << count;
-        // (the font maps 页 to a radical's code point)
-        EXPECT_TRUE(has(QStringLiteral("码：%1").arg(p)));
+        EXPECT_TRUE(has(QStringLiteral("页码：%1").arg(p)));
         EXPECT_TRUE(has(QStringLiteral("第一次会议"))) << text.toStdString();
     }
 }
@@ -99,6 +97,100 @@ TEST(PdfPrint, TwelveMotionsGiveTwelvePagesWithTheirNamesAndCounts) {
                   .entryList({QStringLiteral("result.pdf*")}, QDir::Files)
                   .size(),
               1);
+}
+
+namespace {
+
+// Election rows: names of 13 characters (the sheet prints 9), ideographs that the CJK
+// faces share with radicals among them (一 人 日 页 长).
+std::vector<QStringList> LongCandidateRows(const QStringList& names) {
+    std::vector<QStringList> rows;
+    QStringList cells(13);
+    cells[0] = QStringLiteral("1");
+    cells[1] = QStringLiteral("选举第一届理事会理事");
+    for (int c = 0; c < 5; ++c) {
+        cells[2 + 2 * c] = names[c];
+        cells[3 + 2 * c] = QString::number(100 + c);
+    }
+    cells[12] = QStringLiteral("2026/12/22/-09:01:00");
+    rows.push_back(cells);
+    return rows;
+}
+
+void ExpectNoTwoWordsOverlap(const std::vector<PdfWord>& words) {
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j) {
+            const QRectF both = words[i].box.intersected(words[j].box);
+            EXPECT_FALSE(both.width() > 0.01 && both.height() > 0.01)
+                << words[i].text.toStdString() << " and " << words[j].text.toStdString() << " overlap";
+        }
+}
+
+// Prints the one sheet of the rows to a PDF in the language and returns its path.
+QString PrintOneSheet(testsupport::ProgramDir& dir, const QString& ini, int kind,
+                      const std::vector<QStringList>& rows, const QString& meeting) {
+    dir.UseLanguage(ini);
+    const QString pdf = dir.File(QStringLiteral("/Data/sheet.pdf"));
+    QFile::remove(pdf);
+    ScopedEnv env("SYSTEM_PRINT_PDF", pdf.toLocal8Bit());
+    auto list = MakeList(kind, rows);
+    PrintFromPage(list.get(), meeting, 1, kind);
+    return pdf;
+}
+
+} // namespace
+
+// Sheets with 13-character candidates and a 60-character meeting name: every word as
+// given (its real code points), nothing overlapping, the face of the language embedded.
+TEST(PdfPrint, LongNamesPrintWholeWordsThatDoNotOverlapInTheFaceOfTheLanguage) {
+    ASSERT_TRUE(HavePoppler());
+    const QStringList names = {QStringLiteral("一人日页长王李张刘陈杨黄赵"), QStringLiteral("长页日人一周吴徐孙胡朱高林"),
+                               QStringLiteral("何郭马罗梁宋郑谢韩唐冯于董"), QStringLiteral("萧程曹袁邓许傅沈曾彭吕苏卢"),
+                               QStringLiteral("蒋蔡贾丁魏薛叶阎余潘杜戴夏")};
+    QString meeting;
+    while (meeting.size() < 60)
+        meeting += QStringLiteral("一人日页长第届代表大会");
+    meeting.truncate(60);
+    const struct {
+        const char* ini;
+        const char* face;
+    } languages[] = {{"/System/Menu/menu.ini", "NotoSansCJKsc"},
+                     {"/System/Menu/menu_e.ini", "NotoSansCJKsc"},
+                     {"/System/Menu/menu_p.ini", "NotoSansCJKtc"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.ini);
+        testsupport::ProgramDir dir;
+        for (int kind : {1, 2}) {
+            SCOPED_TRACE(kind);
+            std::vector<QStringList> rows = kind == 2 ? LongCandidateRows(names) : TwelveMotions();
+            rows.resize(1);
+            const QString pdf = PrintOneSheet(dir, QString::fromLatin1(language.ini), kind, rows, meeting);
+            ASSERT_TRUE(QFile::exists(pdf));
+            const std::vector<PdfWord> words = PdfPageWords(pdf, 1);
+            ASSERT_FALSE(words.empty());
+            ExpectNoTwoWordsOverlap(words);
+            // The heading: the first 49 characters, on the words above the first label.
+            QString heading;
+            for (const PdfWord& w : words)
+                if (w.box.bottom() < 38)
+                    heading += w.text;
+            EXPECT_EQ(heading, meeting.left(49));
+            QStringList texts;
+            for (const PdfWord& w : words)
+                texts << w.text;
+            if (kind == 2)
+                for (const QString& name : names)
+                    EXPECT_TRUE(texts.contains(name.left(9))) << name.toStdString() << " in "
+                                                               << texts.join(u' ').toStdString();
+            const QStringList fonts = PdfFontNames(pdf);
+            EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(),
+                                    [&](const QString& f) { return f.startsWith(QLatin1String(language.face)); }))
+                << fonts.join(u' ').toStdString();
+            EXPECT_FALSE(std::any_of(fonts.begin(), fonts.end(),
+                                     [](const QString& f) { return f.contains(QLatin1String("CJKjp")); }))
+                << fonts.join(u' ').toStdString();
+        }
+    }
 }
 
 TEST(PdfPrint, AnUnwritablePdfIsReportedAndTheOldFileKept) {
