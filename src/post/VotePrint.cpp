@@ -80,9 +80,9 @@ std::pair<qreal, qreal> DrawFitted(QPainter& p, const QString& text, const QRect
             break;
     }
     const qreal w = line.naturalTextWidth();
-    const qreal x = along == Along::Left     ? cell.left()
-                    : along == Along::Right  ? cell.left() + cell.width() - w
-                                             : cell.left() + (cell.width() - w) / 2;
+    const qreal x = along == Along::Left    ? cell.left()
+                    : along == Along::Right ? cell.left() + cell.width() - w
+                                            : cell.left() + (cell.width() - w) / 2;
     const qreal y = across == Across::Bottom ? cell.top() + cell.height() - line.height()
                                              : cell.top() + (cell.height() - line.height()) / 2;
     line.draw(&p, QPointF(x, y));
@@ -143,8 +143,8 @@ void DrawTitle(QPainter& p, const QString& title, const Sheet& s, int dpiY) {
             // Its line may stand out of the 10 mm cell (the CJK face's line at 22 points
             // is 11 mm); the sheet keeps the room from 15 to 38 mm free for it.
             const QRect room = s.Rect(kTitleMarginMm, 15, 210 - kTitleMarginMm, 35);
-            DrawFitted(p, title, QRect(room.left(), cell.center().y() - room.height() / 2, room.width(),
-                                       room.height()),
+            DrawFitted(p, title,
+                       QRect(room.left(), cell.center().y() - room.height() / 2, room.width(), room.height()),
                        Along::Centre, Across::Centre, points, dpiY);
             return;
         }
@@ -201,9 +201,10 @@ void DrawSheet(QPainter& p, int dpiX, int dpiY, const VotePrintRecord& rec, int 
                        .first;
     const QRect timeLabel = s.Rect(50, 40, 190, 47);
     const int mm = s.Rect(0, 0, 1, 0).width();
-    DrawFitted(p, tag[4], QRect(timeLabel.left(), timeLabel.top(), int(timeLeft) - mm - timeLabel.left(),
-                                timeLabel.height()),
-               Along::Left, Across::Centre, body, dpiY);
+    DrawFitted(
+        p, tag[4],
+        QRect(timeLabel.left(), timeLabel.top(), int(timeLeft) - mm - timeLabel.left(), timeLabel.height()),
+        Along::Left, Across::Centre, body, dpiY);
     DrawFitted(p, tag[5], s.Rect(20, 54, 190, 61), Along::Left, Across::Centre, body, dpiY);
     p.setFont(SheetFont(body, dpiY));
     DrawWrapped(p, Cell(rec, row, 1, kVotePrintNameLimit), s.Rect(40, 61, 190, 103));
@@ -217,15 +218,15 @@ void DrawSheet(QPainter& p, int dpiX, int dpiY, const VotePrintRecord& rec, int 
         for (int i = 0; i < 4; ++i) {
             const int y = 166 + 14 * i;
             DrawFitted(p, tag[9 + i], s.Rect(50, y, 101, y + 7), Along::Left, Across::Centre, body, dpiY);
-            DrawFitted(p, Cell(rec, row, 4 + i, kVotePrintCountLimit), s.Rect(102, y, 119, y + 7), Along::Left,
-                       Across::Centre, body, dpiY);
+            DrawFitted(p, Cell(rec, row, 4 + i, kVotePrintCountLimit), s.Rect(102, y, 119, y + 7),
+                       Along::Left, Across::Centre, body, dpiY);
             DrawFitted(p, tag[13], s.Rect(120, y, 190, y + 7), Along::Left, Across::Centre, body, dpiY);
         }
     } else if (rec.nListKind == 2) {
         for (int c = 1; c <= 5; ++c) {
             const int y = 166 + 14 * (c - 1);
-            DrawFitted(p, Cell(rec, row, 2 * c, kVotePrintCandidateLimit), s.Rect(50, y, 101, y + 7), Along::Left,
-                       Across::Centre, body, dpiY);
+            DrawFitted(p, Cell(rec, row, 2 * c, kVotePrintCandidateLimit), s.Rect(50, y, 101, y + 7),
+                       Along::Left, Across::Centre, body, dpiY);
             DrawFitted(p, Cell(rec, row, 2 * c + 1, kVotePrintVotesLimit), s.Rect(102, y, 190, y + 7),
                        Along::Left, Across::Centre, body, dpiY);
         }
@@ -238,8 +239,8 @@ void DrawSheet(QPainter& p, int dpiX, int dpiY, const VotePrintRecord& rec, int 
     const QRect foot = s.Rect(20, 280, 190, 287);
     const qreal pageLeft =
         DrawFitted(p, VotePrintPageLine(rec, page), foot, Along::Right, Across::Bottom, 12, dpiY).first;
-    DrawFitted(p, VotePrintDateLine(rec), QRect(foot.left(), foot.top(), int(pageLeft) - 2 * mm - foot.left(),
-                                                foot.height()),
+    DrawFitted(p, VotePrintDateLine(rec),
+               QRect(foot.left(), foot.top(), int(pageLeft) - 2 * mm - foot.left(), foot.height()),
                Along::Left, Across::Bottom, 12, dpiY);
 
     p.setFont(oldFont);

@@ -185,7 +185,8 @@ std::vector<PdfWord> PdfPageWords(const QString& pdf, int page) {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/pdftotext"),
             {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
-             QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+             QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+             QStringLiteral("-")});
     std::vector<PdfWord> words;
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return words;

@@ -21,7 +21,9 @@ QString PostScriptName(const QRawFont& raw) {
     const QByteArray t = raw.fontTable("name");
     if (t.size() < 6)
         return {};
-    const auto u16 = [&t](int at) { return at + 2 <= t.size() ? qFromBigEndian<quint16>(t.constData() + at) : 0; };
+    const auto u16 = [&t](int at) {
+        return at + 2 <= t.size() ? qFromBigEndian<quint16>(t.constData() + at) : 0;
+    };
     const int count = u16(2);
     const int strings = u16(4);
     for (int i = 0; i < count; ++i) {
@@ -125,9 +127,12 @@ int RepairMap(char* data, qsizetype length, const RadicalMap& map) {
         const bool range = hits.size() == 3 && !array;
         // In a range form only a single-glyph range may change (a longer one maps
         // consecutive glyphs to consecutive code points).
-        const bool rangeOfOne = range && hits[0].captured(1).compare(hits[1].captured(1), Qt::CaseInsensitive) == 0;
+        const bool rangeOfOne =
+            range && hits[0].captured(1).compare(hits[1].captured(1), Qt::CaseInsensitive) == 0;
         for (int i = 0; i < hits.size(); ++i) {
-            const bool target = array ? i >= 2 : range ? (i == 2 && rangeOfOne) : (hits.size() == 2 && i == 1);
+            const bool target = array   ? i >= 2
+                                : range ? (i == 2 && rangeOfOne)
+                                        : (hits.size() == 2 && i == 1);
             if (!target)
                 continue;
             const uint code = hits[i].captured(1).toUInt(nullptr, 16);

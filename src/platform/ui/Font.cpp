@@ -24,19 +24,32 @@ bool IsSerifCjkFace(const QString& f) {
 
 // Faces a font may name without going through SubstituteFace (Qt's defaults, the faces of
 // loaded documents): each gets the CJK face as its substitute.
-const char* const kCommonFaces[] = {"Liberation Sans", "Liberation Sans Narrow", "Liberation Serif",
-                                    "Liberation Mono", "DejaVu Sans",            "DejaVu Serif",
-                                    "DejaVu Sans Mono", "Sans Serif",            "Sans",
-                                    "Serif",           "Monospace",              "Arial",
-                                    "Arial Narrow",    "Times New Roman",        "Courier New",
-                                    "Helvetica",       "Tahoma",                 "Verdana"};
+const char* const kCommonFaces[] = {"Liberation Sans",
+                                    "Liberation Sans Narrow",
+                                    "Liberation Serif",
+                                    "Liberation Mono",
+                                    "DejaVu Sans",
+                                    "DejaVu Serif",
+                                    "DejaVu Sans Mono",
+                                    "Sans Serif",
+                                    "Sans",
+                                    "Serif",
+                                    "Monospace",
+                                    "Arial",
+                                    "Arial Narrow",
+                                    "Times New Roman",
+                                    "Courier New",
+                                    "Helvetica",
+                                    "Tahoma",
+                                    "Verdana"};
 
 } // namespace
 
 void SetInterfaceFonts(const QString& locale) {
-    const CjkScript script = locale.startsWith(QLatin1String("zh_TW")) || locale.startsWith(QLatin1String("zh_HK"))
-                                 ? CjkScript::Traditional
-                                 : CjkScript::Simplified;
+    const CjkScript script =
+        locale.startsWith(QLatin1String("zh_TW")) || locale.startsWith(QLatin1String("zh_HK"))
+            ? CjkScript::Traditional
+            : CjkScript::Simplified;
     const bool changed = script != Script();
     Script() = script;
     if (changed && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
