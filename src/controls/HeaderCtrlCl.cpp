@@ -2,9 +2,9 @@
 
 #include <QHelpEvent>
 #include <QPaintEvent>
-#include <QToolTip>
 #include <QPainter>
 #include <QTextLayout>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -77,7 +77,8 @@ CellText CHeaderCtrlCl::HeadingTextAt(int logical) const {
     const QRect cell(sectionViewportPosition(logical), 0, sectionSize(logical), viewport()->height());
     const QChar a = logical < m_strAlign.size() ? m_strAlign.at(logical) : QChar(u'1');
     const QString heading = logical < m_headings.size() ? m_headings.at(logical) : QString();
-    return LayOutCellText(heading, cell, a, ui::MakeLogFont(QStringLiteral("Arial"), m_nFontHeight, m_nFontWidth), 3);
+    return LayOutCellText(heading, cell, a,
+                          ui::MakeLogFont(QStringLiteral("Arial"), m_nFontHeight, m_nFontWidth), 3);
 }
 
 bool CHeaderCtrlCl::viewportEvent(QEvent* event) {

@@ -1,8 +1,8 @@
 #include "controls/ListCtrlCl.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QHelpEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 

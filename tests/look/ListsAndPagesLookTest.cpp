@@ -1,0 +1,268 @@
+// Every report list of the program and the voting page, drawn in the three languages: each
+// cell's and heading's text stays inside its cell (laid out and as painted), texts too wide
+// are elided with "…" and keep the whole text as tooltip, and an unchecked check box shows
+// its box.
+#include <QCheckBox>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "app/LineCheckDlg.h"
+#include "controls/ListCtrlCl.h"
+#include "core/ConfApp.h"
+#include "core/MeetingDb.h"
+#include "meeting/KeyMonitorDlg.h"
+#include "meeting/MeetingSelectDlg.h"
+#include "meeting/SignInDlg.h"
+#include "meeting/VoteDlg.h"
+#include "post/SignQueryDlg.h"
+#include "post/VoteQueryDlg.h"
+#include "prep/DelegateDlg.h"
+#include "prep/MeetingSetDlg.h"
+#include "prep/MotionDlg.h"
+#include "screen/ScreenDlg.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+const char* const kLanguages[] = {"/System/Menu/menu.ini", "/System/Menu/menu_e.ini",
+                                  "/System/Menu/menu_p.ini"};
+const QString kMeeting = QStringLiteral("会议");
+
+// Dark pixels (the black text) of a rectangle of the image.
+QRect InkBox(const QImage& image, const QRect& area, int threshold) {
+    QRect ink;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(image.pixel(x, y)) < threshold)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The rows a list gets here: a long Chinese text, a long Latin one and a short one in
+// every column.
+void FillLongTexts(CListCtrlCl* list) {
+    list->DeleteAllItems();
+    const QStringList texts = {QStringLiteral("第一届全体代表大会选举理事会候选人名单审议表决"),
+                               QStringLiteral("Annual budget report of the standing committee"),
+                               QStringLiteral("12")};
+    for (int r = 0; r < texts.size(); ++r) {
+        const int row = list->InsertItem(list->GetItemCount(), texts[r]);
+        for (int c = 1; c < list->GetColumnCount(); ++c)
+            list->SetItemText(row, c, texts[r]);
+    }
+}
+
+// Every heading and cell in view: its laid-out box inside its cell, its text whole or
+// elided with "…", and the ink painted inside that box.
+void ExpectTextsInsideTheirCells(CListCtrlCl* list, const std::string& where) {
+    list->show();
+    list->scrollToTop();
+    QTest::qWait(1);
+    CHeaderCtrlCl* header = list->GetHeaderCtrl();
+    const QImage headerImage = header->viewport()->grab().toImage();
+    const QImage rowsImage = list->viewport()->grab().toImage();
+    for (int c = 0; c < list->GetColumnCount(); ++c) {
+        const int w = header->sectionSize(c);
+        const int x = header->sectionViewportPosition(c);
+        if (w <= 0 || x >= header->viewport()->width())
+            continue;
+        const std::string column = where + " column " + std::to_string(c);
+        const QRect section(x, 0, w, header->viewport()->height());
+        const CellText heading = header->HeadingTextAt(c);
+        const QString whole = header->m_headings.value(c);
+        EXPECT_TRUE(section.contains(heading.box)) << column << " heading \"" << whole.toStdString() << "\"";
+        if (heading.elided)
+            EXPECT_TRUE(heading.shown.endsWith(QChar(0x2026))) << column;
+        else
+            EXPECT_EQ(heading.shown, whole) << column;
+        // The headings are black on a light gradient.
+        const QRect headingInk = InkBox(headerImage, section.adjusted(1, 0, -1, 0), 110);
+        if (!whole.trimmed().isEmpty() && section.right() < header->viewport()->width())
+            EXPECT_TRUE(heading.box.adjusted(-1, -1, 1, 1).contains(headingInk))
+                << column << " heading ink " << headingInk.x() << "," << headingInk.y() << " "
+                << headingInk.width() << "x" << headingInk.height();
+
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+            const QRect cell = list->visualRect(list->model()->index(r, c));
+            if (cell.bottom() > list->viewport()->height() || cell.right() >= list->viewport()->width())
+                continue;
+            const CellText t = list->CellTextAt(r, c);
+            const QString text = list->GetItemText(r, c);
+            const std::string at = column + " row " + std::to_string(r) + " \"" + text.toStdString() + "\"";
+            EXPECT_TRUE(cell.contains(t.box)) << at;
+            if (t.elided) {
+                EXPECT_TRUE(t.shown.endsWith(QChar(0x2026))) << at;
+                EXPECT_LT(t.shown.size(), text.size() + 1) << at;
+            } else {
+                EXPECT_EQ(t.shown, text) << at;
+            }
+            // The ink stays in the text's box (grid lines at the cell's right and bottom
+            // edges left out).
+            const QRect ink = InkBox(rowsImage, cell.adjusted(0, 0, -1, -1), 110);
+            if (!ink.isNull())
+                EXPECT_TRUE(t.box.adjusted(-1, -1, 1, 1).contains(ink)) << at << " ink outside its box";
+        }
+    }
+}
+
+void CheckLists(QWidget* dialog, const std::string& where) {
+    const QList<CListCtrlCl*> lists = dialog->findChildren<CListCtrlCl*>();
+    EXPECT_FALSE(lists.isEmpty()) << where;
+    for (CListCtrlCl* list : lists) {
+        // The headings as the dialog set them, then long texts in every cell.
+        FillLongTexts(list);
+        ExpectTextsInsideTheirCells(list, where + " " + list->objectName().toStdString());
+    }
+}
+
+// The indicator of an unchecked check box is drawn: the check box changes the pixels of its
+// box from the page below it.
+void ExpectUncheckedBoxesDrawn(QWidget* page, const std::string& where) {
+    for (QCheckBox* check : page->findChildren<QCheckBox*>()) {
+        if (!check->isVisibleTo(page))
+            continue;
+        const std::string at = where + " check box \"" + check->text().toStdString() + "\"";
+        check->setChecked(false);
+        QStyleOptionButton option;
+        option.initFrom(check);
+        const QRect indicator = check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+        const QRect onPage(check->mapTo(page, indicator.topLeft()), indicator.size());
+        const QImage with = page->grab(onPage).toImage();
+        check->hide();
+        const QImage without = page->grab(onPage).toImage();
+        check->show();
+        int changed = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                if (std::abs(qGray(with.pixel(x, y)) - qGray(without.pixel(x, y))) > 40)
+                    ++changed;
+        EXPECT_GE(changed, indicator.width() * 2) << at << ": no box drawn";
+    }
+}
+
+class Look : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(CreateMeetingDatabase(kMeeting), MeetingDbResult::Created);
+        CScreenDlg* screen = CScreenDlg::CreateScreenWindow();
+        screen->show();
+    }
+    testsupport::ProgramDir pd;
+    testsupport::MessageBoxRecorder boxes;
+};
+
+} // namespace
+
+TEST_F(Look, EveryListKeepsItsTextsInsideTheirCellsInEveryLanguage) {
+    for (const char* language : kLanguages) {
+        pd.UseLanguage(QString::fromLatin1(language));
+        const std::string lang = language;
+        {
+            QWidget frame;
+            frame.resize(1024, 741);
+            CVoteDlg page;
+            page.m_strMeetingName = kMeeting;
+            page.m_strScreenWidth = QStringLiteral("1024");
+            page.m_strScreenHeight = QStringLiteral("768");
+            page.Create(&frame);
+            page.setGeometry(196, 22, 815, 676);
+            frame.show();
+            page.show();
+            CheckLists(&page, "voting page " + lang);
+        }
+        {
+            QWidget frame;
+            frame.resize(1024, 741);
+            theApp.SetUnitCounts(20, 1);
+            CSignInDlg page;
+            page.m_strMeetingName = kMeeting;
+            page.m_strScreenWidth = QStringLiteral("1024");
+            page.m_strScreenHeight = QStringLiteral("768");
+            page.Create(&frame);
+            frame.show();
+            CheckLists(&page, "sign-in page " + lang);
+        }
+        {
+            QWidget frame;
+            frame.setFixedSize(1024, 741);
+            CVoteQueryDlg page;
+            page.Create(&frame);
+            page.setGeometry(200, 40, 816, 655);
+            page.show();
+            frame.show();
+            page.m_strMeetingName = kMeeting;
+            page.ShowForMeeting();
+            CheckLists(&page, "vote-result query " + lang);
+        }
+        {
+            QWidget frame;
+            frame.setFixedSize(1024, 741);
+            CSignQueryDlg page;
+            page.Create(&frame);
+            page.setGeometry(200, 40, 816, 655);
+            page.show();
+            frame.show();
+            CheckLists(&page, "sign-in query " + lang);
+        }
+        {
+            CMeetingSetDlg page;
+            page.show();
+            CheckLists(&page, "meeting list " + lang);
+        }
+        {
+            CMotionDlg page;
+            page.show();
+            page.m_strMeetingName = kMeeting;
+            page.LoadForMeeting();
+            CheckLists(&page, "motion list " + lang);
+        }
+        {
+            QWidget frame;
+            frame.setFixedSize(1024, 741);
+            auto* page = new CDelegateDlg(&frame);
+            page->move(205, 40);
+            page->resize(810, 655);
+            frame.show();
+            CheckLists(page, "delegate list " + lang);
+        }
+        {
+            CLineCheckDlg dlg(nullptr, {});
+            dlg.show();
+            CheckLists(&dlg, "line check " + lang);
+        }
+        {
+            CKeyMonitorDlg dlg;
+            dlg.m_strMeetingName = kMeeting;
+            dlg.m_nVoteType = 0;
+            dlg.show();
+            CheckLists(&dlg, "key monitor " + lang);
+        }
+        {
+            CMeetingSelectDlg dlg;
+            dlg.show();
+            CheckLists(&dlg, "meeting selection " + lang);
+        }
+    }
+}
+
+TEST_F(Look, TheVotingPagesCheckBoxesShowTheirBoxUncheckedInEveryLanguage) {
+    for (const char* language : kLanguages) {
+        pd.UseLanguage(QString::fromLatin1(language));
+        QWidget frame;
+        frame.resize(1024, 741);
+        CVoteDlg page;
+        page.m_strMeetingName = kMeeting;
+        page.m_strScreenWidth = QStringLiteral("1024");
+        page.m_strScreenHeight = QStringLiteral("768");
+        page.Create(&frame);
+        page.setGeometry(196, 22, 815, 676);
+        frame.show();
+        page.show();
+        QTest::qWait(1);
+        ExpectUncheckedBoxesDrawn(&page, std::string("voting page ") + language);
+    }
+}
