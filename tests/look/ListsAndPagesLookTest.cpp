@@ -3,6 +3,7 @@
 // are elided with "…" and keep the whole text as tooltip, and an unchecked check box shows
 // its box.
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <functional>
@@ -22,6 +23,7 @@
 #include "prep/DelegateDlg.h"
 #include "prep/MeetingSetDlg.h"
 #include "prep/MotionDlg.h"
+#include "screen/ResultDlg.h"
 #include "screen/ScreenDlg.h"
 #include "support/TestSupport.h"
 
@@ -265,4 +267,31 @@ TEST_F(Look, TheVotingPagesCheckBoxesShowTheirBoxUncheckedInEveryLanguage) {
         QTest::qWait(1);
         ExpectUncheckedBoxesDrawn(&page, std::string("voting page ") + language);
     }
+}
+
+// The result dialog shows the motion's and the candidates' names from their beginning.
+TEST_F(Look, TheResultDialogShowsLongNamesFromTheirBeginning) {
+    pd.UseLanguage();
+    const QString motion = QStringLiteral("关于第一届全体代表大会选举理事会候选人名单及其任期的审议议案");
+    QStringList names;
+    for (int i = 1; i <= 5; ++i)
+        names << QStringLiteral("候选人第%1号欧阳诸葛司马上官").arg(i);
+    CResultDlg dlg;
+    dlg.m_strMotionName = motion;
+    dlg.m_nVoteType = 3;
+    dlg.m_strCandidates = names.join(u':') + u':';
+    dlg.m_strResult = QStringLiteral("0:1:2:3:4:5:");
+    dlg.m_nPercentLayout = 1;
+    dlg.m_strScreenWidth = QStringLiteral("1024");
+    dlg.m_strScreenHeight = QStringLiteral("768");
+    dlg.show();
+    QTest::qWait(1);
+    int shown = 0;
+    for (QLineEdit* edit : dlg.findChildren<QLineEdit*>()) {
+        if (edit->text().isEmpty())
+            continue;
+        ++shown;
+        EXPECT_EQ(edit->cursorPosition(), 0) << edit->text().toStdString();
+    }
+    EXPECT_GE(shown, 6);
 }
