@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,7 +19,9 @@
 #include "meeting/MeetingSelectDlg.h"
 #include "meeting/SignInDlg.h"
 #include "meeting/VoteDlg.h"
+#include "post/PrintPreviewDlg.h"
 #include "post/SignQueryDlg.h"
+#include "post/VotePrint.h"
 #include "post/VoteQueryDlg.h"
 #include "prep/DelegateDlg.h"
 #include "prep/MeetingSetDlg.h"
@@ -294,4 +297,58 @@ TEST_F(Look, TheResultDialogShowsLongNamesFromTheirBeginning) {
         EXPECT_EQ(edit->cursorPosition(), 0) << edit->text().toStdString();
     }
     EXPECT_GE(shown, 6);
+}
+
+namespace {
+
+// The mean grey of a button's picture against the bar's face around it.
+struct Contrast {
+    double picture = 0;
+    double face = 0;
+};
+Contrast PictureContrast(QToolButton* button) {
+    const QImage img = button->grab().toImage();
+    const QColor face = img.pixelColor(1, 1);
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (std::abs(qGray(img.pixel(x, y)) - qGray(face.rgb())) > 12) {
+                sum += qGray(img.pixel(x, y));
+                ++n;
+            }
+    return {n ? sum / n : double(qGray(face.rgb())), double(qGray(face.rgb()))};
+}
+
+} // namespace
+
+// On the first of several pages, "first" and "previous" are disabled and "next" and "last"
+// enabled: the enabled pictures stand out dark on the bar, the disabled ones light.
+TEST_F(Look, ThePreviewToolbarShowsEnabledAndDisabledPicturesApart) {
+    pd.UseLanguage();
+    CListCtrlCl list;
+    for (int c = 0; c < 10; ++c)
+        list.InsertColumn(c, QString::number(c));
+    for (int r = 0; r < 3; ++r) {
+        const int row = list.InsertItem(r, QString::number(r + 1));
+        list.SetItemText(row, 1, QStringLiteral("议题"));
+    }
+    testsupport::OnModal<CPrintPreviewDlg>([](CPrintPreviewDlg* dlg) {
+        CDialogToolBar& bar = dlg->ToolBar();
+        auto* next =
+            qobject_cast<QToolButton*>(bar.widgetForAction(bar.Action(CPrintPreviewDlg::ID_NEXT_PAGE)));
+        auto* first =
+            qobject_cast<QToolButton*>(bar.widgetForAction(bar.Action(CPrintPreviewDlg::ID_FIRST_PAGE)));
+        ASSERT_TRUE(next && first);
+        EXPECT_TRUE(next->isEnabled());
+        EXPECT_FALSE(first->isEnabled());
+        const Contrast enabled = PictureContrast(next);
+        const Contrast disabled = PictureContrast(first);
+        // Enabled: clearly darker than the face; disabled: lighter than the enabled one and
+        // close to the face.
+        EXPECT_GT(enabled.face - enabled.picture, 80) << enabled.picture << " on " << enabled.face;
+        EXPECT_GT(disabled.picture - enabled.picture, 60) << disabled.picture << " vs " << enabled.picture;
+        dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
+    });
+    PrintVoteSheets(1, &list, QStringLiteral("会议"), QStringList(), nullptr);
 }
