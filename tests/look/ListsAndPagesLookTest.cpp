@@ -2,6 +2,7 @@
 // cell's and heading's text stays inside its cell (laid out and as painted), texts too wide
 // are elided with "…" and keep the whole text as tooltip, and an unchecked check box shows
 // its box.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QStyleOptionButton>
@@ -12,7 +13,10 @@
 #include <memory>
 
 #include "app/LineCheckDlg.h"
+#include "controls/GradientButton.h"
+#include "controls/HoverButton.h"
 #include "controls/ListCtrlCl.h"
+#include "controls/RoundButton.h"
 #include "core/ConfApp.h"
 #include "core/MeetingDb.h"
 #include "meeting/KeyMonitorDlg.h"
@@ -351,4 +355,42 @@ TEST_F(Look, ThePreviewToolbarShowsEnabledAndDisabledPicturesApart) {
         dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
     });
     PrintVoteSheets(1, &list, QStringLiteral("会议"), QStringList(), nullptr);
+}
+
+// Each kind of button shows the keyboard focus when the Tab key brings it there.
+TEST_F(Look, EveryKindOfButtonShowsTheKeyboardFocus) {
+    QWidget window;
+    window.resize(400, 200);
+    auto* start = new QLineEdit(&window);
+    start->setGeometry(10, 10, 100, 24);
+    auto* round = new CRoundButton(&window);
+    round->setGeometry(10, 50, 120, 32);
+    round->SetText(QStringLiteral("确定"));
+    round->SetFont(110, QStringLiteral("微软雅黑"));
+    round->SetFaceColor(0x616161);
+    auto* gradient = new CGradientButton(&window);
+    gradient->setGeometry(140, 50, 120, 32);
+    gradient->setText(QStringLiteral("导出到Excel"));
+    auto* hover = new CHoverButton(&window);
+    hover->setGeometry(270, 50, 100, 32);
+    hover->SetBitmaps(QImage(), QImage(), QImage());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    start->setFocus(Qt::OtherFocusReason);
+    const std::vector<QWidget*> buttons = {round, gradient, hover};
+    std::vector<QImage> unfocused;
+    for (QWidget* b : buttons)
+        unfocused.push_back(b->grab().toImage());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(buttons[i]->hasFocus()) << buttons[i]->metaObject()->className();
+        const QImage focused = buttons[i]->grab().toImage();
+        int changed = 0;
+        for (int y = 0; y < focused.height(); ++y)
+            for (int x = 0; x < focused.width(); ++x)
+                if (focused.pixel(x, y) != unfocused[i].pixel(x, y))
+                    ++changed;
+        EXPECT_GE(changed, 40) << buttons[i]->metaObject()->className() << " shows no focus";
+    }
 }
