@@ -23,6 +23,7 @@
 #include "meeting/MeetingSelectDlg.h"
 #include "meeting/SignInDlg.h"
 #include "meeting/VoteDlg.h"
+#include "platform/ui/WindowPlacement.h"
 #include "post/PrintPreviewDlg.h"
 #include "post/SignQueryDlg.h"
 #include "post/VotePrint.h"
@@ -30,6 +31,7 @@
 #include "prep/DelegateDlg.h"
 #include "prep/MeetingSetDlg.h"
 #include "prep/MotionDlg.h"
+#include "prep/RichTextEditDlg.h"
 #include "screen/ResultDlg.h"
 #include "screen/ScreenDlg.h"
 #include "support/TestSupport.h"
@@ -392,5 +394,36 @@ TEST_F(Look, EveryKindOfButtonShowsTheKeyboardFocus) {
                 if (focused.pixel(x, y) != unfocused[i].pixel(x, y))
                     ++changed;
         EXPECT_GE(changed, 40) << buttons[i]->metaObject()->className() << " shows no focus";
+    }
+}
+
+// The editor of a screen as large as the main screen (or larger) stays inside the main
+// screen's available area, and its text keeps the screen's line width.
+TEST_F(Look, TheRichTextEditorStaysInsideTheAvailableArea) {
+    pd.UseLanguage();
+    const QRect area = ui::AvailableArea();
+    ASSERT_FALSE(area.isEmpty());
+    for (const QSize screen : {area.size(), area.size() + QSize(200, 100), QSize(640, 400)}) {
+        CRichTextEditDlg dlg;
+        dlg.m_bBannerMode = 1;
+        dlg.m_strTitle = QStringLiteral("第一次代表大会");
+        dlg.m_strSaveStem = QStringLiteral("look");
+        dlg.m_nWidth = screen.width();
+        dlg.m_nHeight = screen.height();
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        EXPECT_TRUE(area.contains(dlg.frameGeometry()))
+            << screen.width() << "x" << screen.height() << ": " << dlg.frameGeometry().x() << ","
+            << dlg.frameGeometry().y() << " " << dlg.frameGeometry().width() << "x"
+            << dlg.frameGeometry().height() << " in " << area.width() << "x" << area.height();
+        if (screen.width() < area.width() - 20) {
+            EXPECT_EQ(dlg.m_edit.width(), screen.width());
+        } else {
+            // Narrower than the screen: the text still wraps at the screen's width.
+            EXPECT_LE(dlg.m_edit.width(), area.width());
+            EXPECT_EQ(dlg.m_edit.lineWrapMode(), QTextEdit::FixedPixelWidth);
+            EXPECT_EQ(dlg.m_edit.lineWrapColumnOrWidth(), screen.width());
+        }
+        dlg.hide();
     }
 }
