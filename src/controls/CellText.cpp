@@ -28,14 +28,15 @@ Line Measure(const QString& text, const QFont& font) {
 
 } // namespace
 
-CellText LayOutCellText(const QString& text, const QRect& cell, QChar align, const QFont& font, int margin) {
+CellText LayOutCellText(const QString& text, const QRect& cell, QChar align, const QFont& font, int margin,
+                        double floorShare) {
     CellText t;
     t.font = font;
     t.shown = text;
     const bool centred = align != u'0' && align != u'2';
     const int room = std::max(0, cell.width() - (centred ? 2 * margin : margin));
     const int start = font.pixelSize() > 0 ? font.pixelSize() : 12;
-    const int floor = std::max(8, int(std::lround(start * 0.75)));
+    const int floor = std::max(8, int(std::lround(start * floorShare)));
     Line line = Measure(text, font);
     for (int size = start - 1; size >= floor && (line.width > room || line.height > cell.height()); --size) {
         t.font.setPixelSize(size);

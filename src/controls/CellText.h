@@ -19,6 +19,8 @@ struct CellText {
 };
 
 // align: '0' left, '1' centre, '2' right (anything else: centre). margin: pixels kept
-// free at the aligned edge (and at both edges when centred).
-CellText LayOutCellText(const QString& text, const QRect& cell, QChar align, const QFont& font, int margin);
+// free at the aligned edge (and at both edges when centred). floor: the smallest size, as
+// a share of the font's.
+CellText LayOutCellText(const QString& text, const QRect& cell, QChar align, const QFont& font, int margin,
+                        double floor = 0.8);
 void DrawCellText(QPainter& p, const CellText& t);

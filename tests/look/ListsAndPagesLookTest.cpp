@@ -4,9 +4,12 @@
 // its box.
 #include <QApplication>
 #include <QCheckBox>
+#include <QGlyphRun>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,6 +26,7 @@
 #include "meeting/MeetingSelectDlg.h"
 #include "meeting/SignInDlg.h"
 #include "meeting/VoteDlg.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/WindowPlacement.h"
 #include "post/PrintPreviewDlg.h"
 #include "post/SignQueryDlg.h"
@@ -260,7 +264,7 @@ TEST_F(Look, EveryListKeepsItsTextsInsideTheirCellsInEveryLanguage) {
     }
 }
 
-TEST_F(Look, TheVotingPagesCheckBoxesShowTheirBoxUncheckedInEveryLanguage) {
+TEST_F(Look, CheckBoxesShowTheirBoxUncheckedInEveryLanguage) {
     for (const char* language : kLanguages) {
         pd.UseLanguage(QString::fromLatin1(language));
         QWidget frame;
@@ -275,6 +279,28 @@ TEST_F(Look, TheVotingPagesCheckBoxesShowTheirBoxUncheckedInEveryLanguage) {
         page.show();
         QTest::qWait(1);
         ExpectUncheckedBoxesDrawn(&page, std::string("voting page ") + language);
+        // The other pages with check boxes.
+        QWidget host;
+        host.resize(1024, 741);
+        theApp.SetUnitCounts(20, 1);
+        CSignInDlg signIn;
+        signIn.m_strMeetingName = kMeeting;
+        signIn.m_strScreenWidth = QStringLiteral("1024");
+        signIn.m_strScreenHeight = QStringLiteral("768");
+        signIn.Create(&host);
+        host.show();
+        QTest::qWait(1);
+        ExpectUncheckedBoxesDrawn(&signIn, std::string("sign-in page ") + language);
+        CMeetingSetDlg meetings;
+        meetings.show();
+        QTest::qWait(1);
+        ExpectUncheckedBoxesDrawn(&meetings, std::string("meeting page ") + language);
+        CMotionDlg motions;
+        motions.show();
+        motions.m_strMeetingName = kMeeting;
+        motions.LoadForMeeting();
+        QTest::qWait(1);
+        ExpectUncheckedBoxesDrawn(&motions, std::string("motion page ") + language);
     }
 }
 
@@ -425,5 +451,48 @@ TEST_F(Look, TheRichTextEditorStaysInsideTheAvailableArea) {
             EXPECT_EQ(dlg.m_edit.lineWrapColumnOrWidth(), screen.width());
         }
         dlg.hide();
+    }
+}
+
+namespace {
+
+// The families the glyphs of the text are drawn from in the font.
+QStringList DrawnFamilies(const QString& text, const QFont& font) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        if (!families.contains(run.rawFont().familyName()))
+            families << run.rawFont().familyName();
+    return families;
+}
+
+} // namespace
+
+// Chinese characters take the CJK face of the interface language, in the fonts the dialogs
+// name, in the application's default font and in a plain font the toolkit makes.
+TEST_F(Look, ChineseTextsTakeTheFaceOfTheLanguage) {
+    const struct {
+        const char* ini;
+        const char* face;
+    } languages[] = {{"/System/Menu/menu.ini", "Noto Sans CJK SC"},
+                     {"/System/Menu/menu_e.ini", "Noto Sans CJK SC"},
+                     {"/System/Menu/menu_p.ini", "Noto Sans CJK TC"}};
+    for (const auto& language : languages) {
+        pd.UseLanguage(QString::fromLatin1(language.ini));
+        const QString face = QString::fromLatin1(language.face);
+        const QString text = QStringLiteral("Vote 一人日 議案");
+        for (const QFont& font :
+             {ui::MakeFont(QStringLiteral("Arial"), 9), ui::MakeFont(QStringLiteral("微软雅黑"), 13),
+              ui::MakePixelFont(QStringLiteral("Arial"), 16), QApplication::font(),
+              QFont(QStringLiteral("Liberation Sans"), 12)}) {
+            const QStringList families = DrawnFamilies(text, font);
+            EXPECT_TRUE(families.contains(face)) << language.ini << " " << font.family().toStdString() << ": "
+                                                 << families.join(u',').toStdString();
+            EXPECT_FALSE(families.contains(QStringLiteral("Noto Sans CJK JP")))
+                << language.ini << " " << font.family().toStdString();
+        }
     }
 }
