@@ -496,3 +496,28 @@ TEST_F(Look, ChineseTextsTakeTheFaceOfTheLanguage) {
         }
     }
 }
+
+// Latin and Chinese cells of one row stand on one middle line, clear of the row's lines.
+TEST_F(Look, LatinAndChineseCellsOfARowAreCentredAlike) {
+    pd.UseLanguage();
+    CListCtrlCl list;
+    list.resize(400, 200);
+    list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    list.SetRowHeight(25);
+    list.SetFontHW(16, 0);
+    list.InsertColumn(0, QStringLiteral("A"), LVCFMT_LEFT, 120);
+    list.InsertColumn(1, QStringLiteral("B"), LVCFMT_LEFT, 120);
+    const int row = list.InsertItem(0, QStringLiteral("HEXA"));
+    list.SetItemText(row, 1, QStringLiteral("议案表决"));
+    list.show();
+    QTest::qWait(1);
+    const QImage image = list.viewport()->grab().toImage();
+    const QRect latin = InkBox(image, QRect(0, 0, 119, 24), 110);
+    const QRect chinese = InkBox(image, QRect(120, 0, 119, 24), 110);
+    ASSERT_FALSE(latin.isNull());
+    ASSERT_FALSE(chinese.isNull());
+    EXPECT_NEAR((latin.top() + latin.bottom()) / 2.0, (chinese.top() + chinese.bottom()) / 2.0, 2.0);
+    EXPECT_NEAR((chinese.top() + chinese.bottom()) / 2.0, 12, 2.0);
+    EXPECT_GE(chinese.top(), 2);
+    EXPECT_LE(chinese.bottom(), 22);
+}
