@@ -89,11 +89,13 @@ std::pair<qreal, qreal> DrawFitted(QPainter& p, const QString& text, const QRect
     return {x, x + w};
 }
 
-// A cell that the sheet gives as a tall rectangle centred on its line: the band of one
-// line pitch (7 mm) around the rectangle's middle.
-QRect Band(const Sheet& s, double left, double top, double right, double bottom) {
+// The room of a line around the middle of the rectangle the sheet gives it: the pitch to
+// its neighbours (7 mm where lines follow 7 mm apart, 14 mm on the rows 14 mm apart), so
+// that a line taller than its rectangle (the CJK face's line at 16 points is 8.2 mm) keeps
+// its size wherever its neighbours leave it the room, and shrinks only where they do not.
+QRect Room(const Sheet& s, double left, double top, double right, double bottom, double pitch) {
     const double middle = (top + bottom) / 2;
-    return s.Rect(left, middle - 3.5, right, middle + 3.5);
+    return s.Rect(left, middle - pitch / 2, right, middle + pitch / 2);
 }
 
 // Text wrapped at word boundaries in the rectangle from its top-left corner, as a
@@ -196,10 +198,10 @@ void DrawSheet(QPainter& p, int dpiX, int dpiY, const VotePrintRecord& rec, int 
     const int timeColumn = rec.nListKind == 1 ? 9 : rec.nListKind == 2 ? 12 : -1;
     qreal timeLeft = s.Rect(190, 0, 190, 0).left();
     if (timeColumn >= 0)
-        timeLeft = DrawFitted(p, Cell(rec, row, timeColumn, kVotePrintTimeLimit), s.Rect(70, 40, 190, 47),
-                              Along::Centre, Across::Centre, body, dpiY)
+        timeLeft = DrawFitted(p, Cell(rec, row, timeColumn, kVotePrintTimeLimit),
+                              Room(s, 70, 40, 190, 47, 14), Along::Centre, Across::Centre, body, dpiY)
                        .first;
-    const QRect timeLabel = s.Rect(50, 40, 190, 47);
+    const QRect timeLabel = Room(s, 50, 40, 190, 47, 14);
     const int mm = s.Rect(0, 0, 1, 0).width();
     DrawFitted(
         p, tag[4],
@@ -209,25 +211,27 @@ void DrawSheet(QPainter& p, int dpiX, int dpiY, const VotePrintRecord& rec, int 
     p.setFont(SheetFont(body, dpiY));
     DrawWrapped(p, Cell(rec, row, 1, kVotePrintNameLimit), s.Rect(40, 61, 190, 103));
     if (rec.nListKind == 1) {
-        DrawFitted(p, tag[7], Band(s, 50, 124, 139, 159), Along::Left, Across::Centre, body, dpiY);
-        DrawFitted(p, Cell(rec, row, 2, kVotePrintCountLimit), Band(s, 140, 124, 190, 159), Along::Left,
+        // The expected and the present count stand 7 mm apart.
+        DrawFitted(p, tag[7], Room(s, 50, 124, 139, 159, 7), Along::Left, Across::Centre, body, dpiY);
+        DrawFitted(p, Cell(rec, row, 2, kVotePrintCountLimit), Room(s, 140, 124, 190, 159, 7), Along::Left,
                    Across::Centre, body, dpiY);
-        DrawFitted(p, tag[8], Band(s, 50, 138, 139, 159), Along::Left, Across::Centre, body, dpiY);
-        DrawFitted(p, Cell(rec, row, 3, kVotePrintCountLimit), Band(s, 140, 138, 190, 159), Along::Left,
+        DrawFitted(p, tag[8], Room(s, 50, 138, 139, 159, 7), Along::Left, Across::Centre, body, dpiY);
+        DrawFitted(p, Cell(rec, row, 3, kVotePrintCountLimit), Room(s, 140, 138, 190, 159, 7), Along::Left,
                    Across::Centre, body, dpiY);
         for (int i = 0; i < 4; ++i) {
             const int y = 166 + 14 * i;
-            DrawFitted(p, tag[9 + i], s.Rect(50, y, 101, y + 7), Along::Left, Across::Centre, body, dpiY);
-            DrawFitted(p, Cell(rec, row, 4 + i, kVotePrintCountLimit), s.Rect(102, y, 119, y + 7),
+            DrawFitted(p, tag[9 + i], Room(s, 50, y, 101, y + 7, 14), Along::Left, Across::Centre, body,
+                       dpiY);
+            DrawFitted(p, Cell(rec, row, 4 + i, kVotePrintCountLimit), Room(s, 102, y, 119, y + 7, 14),
                        Along::Left, Across::Centre, body, dpiY);
-            DrawFitted(p, tag[13], s.Rect(120, y, 190, y + 7), Along::Left, Across::Centre, body, dpiY);
+            DrawFitted(p, tag[13], Room(s, 120, y, 190, y + 7, 14), Along::Left, Across::Centre, body, dpiY);
         }
     } else if (rec.nListKind == 2) {
         for (int c = 1; c <= 5; ++c) {
             const int y = 166 + 14 * (c - 1);
-            DrawFitted(p, Cell(rec, row, 2 * c, kVotePrintCandidateLimit), s.Rect(50, y, 101, y + 7),
+            DrawFitted(p, Cell(rec, row, 2 * c, kVotePrintCandidateLimit), Room(s, 50, y, 101, y + 7, 14),
                        Along::Left, Across::Centre, body, dpiY);
-            DrawFitted(p, Cell(rec, row, 2 * c + 1, kVotePrintVotesLimit), s.Rect(102, y, 190, y + 7),
+            DrawFitted(p, Cell(rec, row, 2 * c + 1, kVotePrintVotesLimit), Room(s, 102, y, 190, y + 7, 14),
                        Along::Left, Across::Centre, body, dpiY);
         }
     }
