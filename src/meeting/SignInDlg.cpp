@@ -21,6 +21,8 @@
 #include "screen/ScreenDlg.h"
 
 namespace {
+// How long the refresh of the unit list waits for a lock another program holds.
+constexpr int kRefreshLockWaitMs = 200;
 
 // The page's controls (815 x 676).
 constexpr ControlPlace kPlaces[] = {
@@ -465,8 +467,7 @@ void CSignInDlg::OnTimer(int id) {
             const QString error = CMessageOnce::Collect(
                 [&] { ok = CSignInStore(m_strMeetingName).StoreUnit(n, m_strMsgScrView9, m_nSignedCount); });
             if (!ok)
-                ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                               ui::MB_OK | ui::MB_ICONWARNING);
+                m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
         }
         RequestLinkWord(LinkUnitWord(LINK_CMD_SIGNIN_UNIT, n), LINK_MODE_COMMAND);
         break;
@@ -490,8 +491,7 @@ void CSignInDlg::StoreResult() {
     const QString error =
         CMessageOnce::Collect([&] { ok = CSignInStore(m_strMeetingName).StoreAll(signs, count); });
     if (!ok)
-        ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                       ui::MB_OK | ui::MB_ICONWARNING);
+        m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
 }
 
 void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
@@ -527,8 +527,7 @@ void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
             const QString error = CMessageOnce::Collect(
                 [&] { ok = CSignInStore(m_strMeetingName).StoreCount(m_nSignedCount); });
             if (!ok)
-                ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                               ui::MB_OK | ui::MB_ICONWARNING);
+                m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
         }
     }
     // 8.
@@ -542,20 +541,23 @@ void CSignInDlg::FillStatusList() {
     QHash<QString, QString> names;
     QString relative;
     if (MeetingDbPath(m_strMeetingName, &relative)) {
-        m_refreshErrors.Run([&] {
-            CDbConnection conn;
-            conn.Open(relative);
-            if (!conn.IsOpen())
-                return;
-            db::Recordset& rs =
-                conn.Query(QStringLiteral("select CellNo, EmpName from Employees order by ID"));
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                const QString cell = rs.Text(QStringLiteral("CellNo"));
-                if (!names.contains(cell))
-                    names.insert(cell, rs.Text(QStringLiteral("EmpName")));
-            }
-            conn.Close();
-        });
+        m_refreshErrors.Run(
+            [&] {
+                CDbConnection conn;
+                conn.SetLockWait(kRefreshLockWaitMs); // the next refresh follows in a second
+                conn.Open(relative);
+                if (!conn.IsOpen())
+                    return;
+                db::Recordset& rs =
+                    conn.Query(QStringLiteral("select CellNo, EmpName from Employees order by ID"));
+                for (; !rs.IsEOF(); rs.MoveNext()) {
+                    const QString cell = rs.Text(QStringLiteral("CellNo"));
+                    if (!names.contains(cell))
+                        names.insert(cell, rs.Text(QStringLiteral("EmpName")));
+                }
+                conn.Close();
+            },
+            this);
     }
 
     const int rows = std::min(m_nUnits, signin::kStatusRows);
