@@ -21,6 +21,7 @@
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowPlacement.h"
 #include "prep/PreMeetingDlg.h"
 #include "screen/ScreenDlg.h"
 
@@ -189,8 +190,8 @@ CHoldMeetingDlg::Layout CHoldMeetingDlg::CurrentLayout() const {
 bool CHoldMeetingDlg::OnInitDialog() {
     // 1. Place and size.
     setFixedSize(1024, 741);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - QPoint(512, 370));
+    if (QGuiApplication::primaryScreen())
+        ui::CentreInsideScreen(this);
     else
         move(0, 0);
 

@@ -55,10 +55,16 @@ QLabel* MakeValue(QWidget* parent, const QRect& rect, const QString& text) {
     return label;
 }
 
+// A check box with black text on the page's background; its box keeps the style's own
+// colours, so that it is drawn checked and unchecked.
 QCheckBox* MakeCheck(QWidget* parent, const QRect& rect, const QString& text) {
     auto* check = new QCheckBox(text, parent);
     check->setGeometry(rect);
-    check->setStyleSheet(QStringLiteral("QCheckBox { color: black; background: transparent; }"));
+    QPalette pal = check->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Window, QColor(0xEB, 0xE9, 0xEE));
+    check->setPalette(pal);
+    check->setAutoFillBackground(false);
     return check;
 }
 
