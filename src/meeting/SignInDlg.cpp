@@ -13,6 +13,7 @@
 #include "core/UiText.h"
 #include "link/LinkMailbox.h"
 #include "link/LinkProtocol.h"
+#include "meeting/ProcedureMark.h"
 #include "meeting/SignInRules.h"
 #include "meeting/SignInStore.h"
 #include "platform/text/TextNum.h"
@@ -315,6 +316,10 @@ void CSignInDlg::OnSignInStart() {
     const int units = std::clamp(int(theApp.m_nUnitCount), 0, MAX_UNITS);
     for (int n = 1; n <= units; ++n)
         theApp.m_units[size_t(n - 1)].signedIn = 0;
+    // A new sign-in reads every state afresh: a failure before it keeps nothing.
+    theApp.m_bKeepSignIns = 0;
+    m_linkWatch.Start();
+    procmark::Begin(m_strMeetingName, procmark::Kind::SignIn);
     m_bSignInEnded = 0;
     m_bSignInRunning = 1;
     m_refreshErrors.Reset();
@@ -334,6 +339,8 @@ void CSignInDlg::OnSupplement() {
         return;
     // The units signed in before stay signed in; the name lists go as at a start.
     DisableNameListButtons();
+    m_linkWatch.Start();
+    procmark::Begin(m_strMeetingName, procmark::Kind::SignIn);
     m_bSignInEnded = 0;
     m_bSignInRunning = 1;
     m_refreshErrors.Reset();
@@ -364,6 +371,7 @@ void CSignInDlg::OnSignInEnd() {
     ShowScreenPrompt(1);
     m_bSignInEnded = 1;
     theApp.m_bSignInPollDone = 0;
+    m_linkWatch.BeforeFinalPass();
     RequestLinkWord(LINK_CMD_SIGNIN_STOP, LINK_MODE_SIGNIN_END);
     m_timers.KillTimer(TIMER_SIGNIN_REFRESH);
     m_timers.SetTimer(TIMER_SIGNIN_FINAL, kFinalMs);
@@ -434,6 +442,7 @@ void CSignInDlg::OnTimer(int id) {
         theApp.m_bSignInPollDone = 0;
         m_timers.KillTimer(id);
         StoreResult();
+        procmark::End(m_strMeetingName);
         FillStatusList();
         UpdateCounts(true, false);
         m_timers.SetTimer(TIMER_SIGNIN_CLOSE, kCloseMs);
@@ -448,6 +457,10 @@ void CSignInDlg::OnTimer(int id) {
         m_btnPresentList.setEnabled(true);
         m_btnAbsentList.setEnabled(true);
         EnableTimedControls(true);
+        // Told once, with the sign-in over: the link failed while it ran.
+        if (m_linkWatch.LinkLost())
+            ui::MessageBox(this, m_linkWatch.Notice(ReadUiText("LinkState", "MsgSignInLost"), m_nUnits),
+                           m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
         break;
     case TIMER_SIGNIN_UNIT: {
         m_timers.KillTimer(id);

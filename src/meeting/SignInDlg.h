@@ -27,6 +27,7 @@
 #include "controls/ListCtrlCl.h"
 #include "controls/SkinnedDialog.h"
 #include "core/ConfApp.h"
+#include "meeting/LinkLossWatch.h"
 #include "meeting/MessageOnce.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/WindowTimers.h"
@@ -178,6 +179,8 @@ private:
     void StoreResult();
     QStringList Signs() const;
 
+    // Whether the link failed while the sign-in ran, and who did not answer its end.
+    CLinkLossWatch m_linkWatch;
     // The first database error of each run of the procedure (the refresh reads the
     // meeting database every second).
     CMessageOnce m_refreshErrors;

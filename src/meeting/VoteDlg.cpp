@@ -20,6 +20,7 @@
 #include "link/LinkMailbox.h"
 #include "link/LinkProtocol.h"
 #include "meeting/KeyMonitorDlg.h"
+#include "meeting/ProcedureMark.h"
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
@@ -567,6 +568,11 @@ void CVoteDlg::OnVoteStart() {
     const int units = std::clamp(int(theApp.m_nUnitCount), 0, MAX_UNITS);
     for (int u = 0; u < units; ++u)
         theApp.m_units[size_t(u)].keys &= 0xE0;
+    // A new vote reads every key afresh: a failure before it keeps nothing.
+    theApp.m_bKeepKeys = 0;
+    m_linkWatch.Start();
+    // Until the final result is stored, the motion's stored result is partial.
+    procmark::Begin(m_strMeetingName, procmark::Kind::Vote, m_strMotionName);
 
     m_comboTime->setEnabled(false);
     m_btnVoteStart.setEnabled(false);
@@ -625,6 +631,7 @@ void CVoteDlg::OnVoteEnd() {
     m_bLiveShown = false;
 
     theApp.m_bVotePollDone = 0;
+    m_linkWatch.BeforeFinalPass();
     RequestLinkWord(LINK_CMD_VOTE_STOP, LINK_MODE_VOTE_END);
     m_timers.KillTimer(TIMER_VOTE_COUNT);
     m_timers.SetTimer(TIMER_VOTE_FINAL, 1000);
@@ -688,6 +695,7 @@ void CVoteDlg::OnTimer(int id) {
             SetPageCaption(m_count.m_strVerdict);
         }
         StoreResult();
+        procmark::End(m_strMeetingName);
         FinishVote();
         theApp.m_bVotePollDone = 0;
         m_phase = Phase::Closing;
@@ -702,6 +710,11 @@ void CVoteDlg::OnTimer(int id) {
         m_bVoteRunning = 0;
         m_phase = Phase::Idle;
         UpdateCandidateButton();
+        // Told once, with the vote over: the link failed while it ran.
+        if (m_linkWatch.LinkLost())
+            ui::MessageBox(this,
+                           m_linkWatch.Notice(ReadUiText("LinkState", "MsgVoteLost"), int(theApp.m_nUnitCount)),
+                           m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
         break;
     default:
         break;
