@@ -712,9 +712,9 @@ void CVoteDlg::OnTimer(int id) {
         UpdateCandidateButton();
         // Told once, with the vote over: the link failed while it ran.
         if (m_linkWatch.LinkLost())
-            ui::MessageBox(this,
-                           m_linkWatch.Notice(ReadUiText("LinkState", "MsgVoteLost"), int(theApp.m_nUnitCount)),
-                           m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
+            ui::MessageBox(
+                this, m_linkWatch.Notice(ReadUiText("LinkState", "MsgVoteLost"), int(theApp.m_nUnitCount)),
+                m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
         break;
     default:
         break;

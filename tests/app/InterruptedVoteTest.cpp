@@ -95,7 +95,8 @@ TEST(InterruptedVoteChild, RunsAVoteUntilKilled) {
     ASSERT_TRUE(WaitUntil([&] { return sim.Vote() == unitsim::VoteLayout::FiveKeyMulti; }, 10000));
     sim.PressKeys(1, 0x01);
     sim.PressKeys(2, 0x03);
-    ASSERT_TRUE(WaitUntil([] { return Result() == QStringLiteral("2:1:0:0:0:"); }, 10000)) << Result().toStdString();
+    ASSERT_TRUE(WaitUntil([] { return Result() == QStringLiteral("2:1:0:0:0:"); }, 10000))
+        << Result().toStdString();
     std::printf("READY\n");
     std::fflush(stdout);
     WaitUntil([] { return false; }, 60000); // killed long before
@@ -119,13 +120,14 @@ TEST(InterruptedVote, TheNextStartNamesTheMotionAfterAKillMidVote) {
         ASSERT_EQ(CreateMeetingDatabase(kMeeting), MeetingDbResult::Created);
         CDbConnection meeting;
         meeting.Open(QStringLiteral("/Data/") + kMeeting + QStringLiteral(".mdb"));
-        ASSERT_EQ(meeting.Execute(QStringLiteral("insert into Overture (OveName, OveType, VoteState, insertdate, "
-                                                 "candidate, result, VoteTimelRes, VoteTimelValue, VoteDll) "
-                                                 "values (?, ?, ?, '20260301100000', ?, '5:5:2:4:1:', '2', "
-                                                 "'5', '2')"),
-                                  {kMotion, ReadUiText("Public", "VoteType5"), ReadUiText("FrmMeeVote", "DateYes"),
-                                   QStringLiteral("甲:乙:丙:丁:戊:")}),
-                  1);
+        ASSERT_EQ(
+            meeting.Execute(QStringLiteral("insert into Overture (OveName, OveType, VoteState, insertdate, "
+                                           "candidate, result, VoteTimelRes, VoteTimelValue, VoteDll) "
+                                           "values (?, ?, ?, '20260301100000', ?, '5:5:2:4:1:', '2', "
+                                           "'5', '2')"),
+                            {kMotion, ReadUiText("Public", "VoteType5"), ReadUiText("FrmMeeVote", "DateYes"),
+                             QStringLiteral("甲:乙:丙:丁:戊:")}),
+            1);
         meeting.Close();
     }
     ASSERT_EQ(Result(), QStringLiteral("5:5:2:4:1:"));
@@ -160,7 +162,8 @@ TEST(InterruptedVote, TheNextStartNamesTheMotionAfterAKillMidVote) {
 
     // The next start: after the login, before anything else, one message names them.
     serial::CloseAll();
-    ASSERT_TRUE(profile::WriteString(pd.File("/System/serial.ini"), "Ports", "COM1", pd.Path() + "/no-device"));
+    ASSERT_TRUE(
+        profile::WriteString(pd.File("/System/serial.ini"), "Ports", "COM1", pd.Path() + "/no-device"));
     MessageBoxRecorder boxes;
     {
         CMainDlg dlg;

@@ -119,7 +119,8 @@ TEST(LineCheckDlg, APassWithoutAnyReplyEndsWithAMessage) {
             EXPECT_EQ(boxes.Count(), 0);
         } else {
             ASSERT_EQ(boxes.Count(), 1);
-            EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("线路检测的整轮查询中没有收到任何单元的应答，请检查与会议主机的连接。"));
+            EXPECT_EQ(boxes.Boxes()[0].text,
+                      QStringLiteral("线路检测的整轮查询中没有收到任何单元的应答，请检查与会议主机的连接。"));
             EXPECT_EQ(boxes.Boxes()[0].caption, QStringLiteral("线路检测"));
         }
         dlg.OnTimer(3);

@@ -216,7 +216,7 @@ TEST_F(LinkDeviceTest, WhileTheDeviceIsAwayThePollGoesOnAndIsBackWithinTwoSecond
         },
         5000));
     EXPECT_GE(polled.size(), kUnits); // every unit number, more than once
-    EXPECT_TRUE(link->PortFailed()); // a reopening fails while the device is away
+    EXPECT_TRUE(link->PortFailed());  // a reopening fails while the device is away
 
     sim.ClearFrames();
     ASSERT_TRUE(sim.Plug());
@@ -242,7 +242,8 @@ TEST_F(LinkDeviceTest, AVoteStoppedWhileTheDeviceIsAwayEndsInThePassTimeAndKeeps
     for (int k = 1; k <= kUnits; ++k)
         ASSERT_TRUE(sim.PressKeys(k, uint8_t(1u << (k % 5))));
     // A whole pass has read every key.
-    ASSERT_TRUE(WaitUntil([&] { return sim.CountWord(Poll(kUnits)) >= 1 && Missed(Pass::VoteFinal, sim).isEmpty(); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return sim.CountWord(Poll(kUnits)) >= 1 && Missed(Pass::VoteFinal, sim).isEmpty(); }));
 
     sim.Unplug();
     ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));

@@ -501,8 +501,9 @@ TEST_F(HoldMeeting, TheLinkDownMarkShowsWhileThePortIsDown) {
     EXPECT_FALSE(dlg.m_signInPage.geometry().intersects(mark));
     // The text fits the plate.
     const QFontMetrics fm(dlg.m_pLinkDownMark->font());
-    EXPECT_LE(fm.boundingRect(mark.adjusted(6, 4, -6, -4), Qt::TextWordWrap, dlg.m_pLinkDownMark->text()).height(),
-              mark.height() - 8);
+    EXPECT_LE(
+        fm.boundingRect(mark.adjusted(6, 4, -6, -4), Qt::TextWordWrap, dlg.m_pLinkDownMark->text()).height(),
+        mark.height() - 8);
     theApp.m_bLinkDown = 0;
     EXPECT_TRUE(testsupport::WaitUntil([&] { return !dlg.m_pLinkDownMark->isVisible(); }, 2000));
 }

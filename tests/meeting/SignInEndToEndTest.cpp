@@ -353,15 +353,17 @@ TEST_P(SignInLinkLoss, TheSignInEndsAndKeepsWhoSignedIn) {
     QTest::mouseClick(&page->m_btnEnd, Qt::LeftButton);
     // The final pass: half a second and a tick per unit; the page looks every second.
     const int passMs = LINK_ONE_SHOT_MS + 21 * LINK_TICK_FAST_MS;
-    ASSERT_TRUE(WaitUntil([&] { return StoredCount() == QStringLiteral("8"); }, 10000)) << StoredCount().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return StoredCount() == QStringLiteral("8"); }, 10000))
+        << StoredCount().toStdString();
     EXPECT_LE(clock.elapsed(), passMs + 1000 + 400);
     ASSERT_TRUE(WaitUntil([&] { return !page->m_bSignInRunning; }, 10000));
     EXPECT_LE(clock.elapsed(), passMs + 1000 + 500 + 600);
 
     const QString db = QStringLiteral("/Data/") + kMeeting + QStringLiteral(".mdb");
     for (int n = 1; n <= 20; ++n)
-        EXPECT_EQ(Query1(db, QStringLiteral("select sign from SignIn where CellNo = ?"), {QString::number(n)}),
-                  signing.contains(n) ? kPresent : kAbsent)
+        EXPECT_EQ(
+            Query1(db, QStringLiteral("select sign from SignIn where CellNo = ?"), {QString::number(n)}),
+            signing.contains(n) ? kPresent : kAbsent)
             << n;
     EXPECT_FALSE(QFile::exists(markFile));
     // Usable again: start, supplement and the name lists; the frame lets the page go.

@@ -271,7 +271,8 @@ const LossCase kLossCases[] = {
     {"yes/no", 0, unitsim::VoteLayout::ThreeKey, "", "2:20:18:6:3:1:8:30.00%:15.00%:5.00%:本议案未获通过:"},
     {"election", 1, unitsim::VoteLayout::ThreeKey, "", "6:3:1:"},
     {"scoring", 5, unitsim::VoteLayout::FiveKey, "5:4:3:2:1:", "4.30:"},
-    {"satisfaction", 6, unitsim::VoteLayout::ThreeKey, "", "2:20:18:6:3:1:8:30.00%:15.00%:5.00%:本议案未获通过:"},
+    {"satisfaction", 6, unitsim::VoteLayout::ThreeKey, "",
+     "2:20:18:6:3:1:8:30.00%:15.00%:5.00%:本议案未获通过:"},
 };
 
 class VoteLinkLoss : public VoteEndToEnd, public ::testing::WithParamInterface<std::tuple<LossCase, bool>> {
