@@ -100,15 +100,19 @@ void CConferenceLink::OnPortFailed() {
     if (m_bPortFailed)
         return;
     m_bPortFailed = 1;
+    m_bPortSettling = 0;
     m_nCarryLen = 0;
     serial::Close(g_nLinkPort);
-    theApp.m_bLinkDown = 1;
-    ++theApp.m_nLinkLosses;
     // What the units entered before stays entered, whatever a central unit that comes
     // back reset may say.
     theApp.m_bKeepSignIns = 1;
     theApp.m_bKeepKeys = 1;
     SetTimer(TIMER_PORT_REOPEN, LINK_REOPEN_MS);
+    // A port that failed again right after it opened was never back: told once.
+    if (theApp.m_bLinkDown)
+        return;
+    theApp.m_bLinkDown = 1;
+    ++theApp.m_nLinkLosses;
     if (m_pHost)
         m_pHost->LinkStateChanged(true);
 }
@@ -116,15 +120,21 @@ void CConferenceLink::OnPortFailed() {
 void CConferenceLink::ReopenPort() {
     if (!m_bPortFailed) {
         KillTimer(TIMER_PORT_REOPEN);
+        // Open for a whole period without failing: the port is back.
+        if (m_bPortSettling) {
+            m_bPortSettling = 0;
+            theApp.m_bLinkDown = 0;
+            if (m_pHost)
+                m_pHost->LinkStateChanged(false);
+        }
         return;
     }
     serial::Close(g_nLinkPort); // what an earlier try left half set up
     if (OpenPort()) {
+        // Written to again from now on; back once it has stayed open until the next
+        // turn of the timer (a terminal whose other side is gone opens, then fails).
         m_bPortFailed = 0;
-        theApp.m_bLinkDown = 0;
-        KillTimer(TIMER_PORT_REOPEN);
-        if (m_pHost)
-            m_pHost->LinkStateChanged(false);
+        m_bPortSettling = 1;
     } else {
         serial::Close(g_nLinkPort);
     }
@@ -133,6 +143,7 @@ void CConferenceLink::ReopenPort() {
 void CConferenceLink::EndPortRepair() {
     m_bPortInUse = 0;
     m_bPortFailed = 0;
+    m_bPortSettling = 0;
     m_nKeptWords = 0;
     theApp.m_bLinkDown = 0;
     KillTimer(TIMER_PORT_REOPEN);

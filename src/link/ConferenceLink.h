@@ -15,12 +15,11 @@
 //
 // The port the central unit answered on is the port in use. When it fails (a read or
 // write error, the device gone), the link closes it and opens it again once a second
-// until it is back. Meanwhile the tick goes on as usual: it takes requests, the polls
-// count their passes one unit per tick and their ends are reported, only no frame is
-// written; units that do not answer keep what they last reported, so a final pass ends
-// in its normal time. The words other than polls that could not be written (at most
-// kKeptWords, the latest ones) go out first, one per tick, once the port is back. From
-// the failure on, replies of "not signed in" and "no key" do not clear what a unit had
+// until it is back (open again for a whole second). Meanwhile the tick goes on as usual: it takes requests,
+// the polls count their passes one unit per tick and their ends are reported, only no frame is written; units
+// that do not answer keep what they last reported, so a final pass ends in its normal time. The words other
+// than polls that could not be written (at most kKeptWords, the latest ones) go out first, one per tick, once
+// the port is back. From the failure on, replies of "not signed in" and "no key" do not clear what a unit had
 // entered before (theApp.m_bKeepSignIns, m_bKeepKeys). The host is told when the port
 // goes and when it is back. A new search (LINK_MODE_SCAN) ends all of that.
 //
@@ -114,6 +113,9 @@ public:
     // cleared by a new search): from then on a failure of that port is repaired.
     int m_bPortInUse = 0;
     int m_bPortFailed = 0;
+    // Opened again, and not yet open for a whole period of TIMER_PORT_REOPEN: the
+    // operator still sees the link as down.
+    int m_bPortSettling = 0;
 
     // The most words kept for a port that is being repaired.
     static constexpr int kKeptWords = 8;
