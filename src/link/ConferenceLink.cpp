@@ -59,6 +59,15 @@ void CConferenceLink::SendCommand(int word) {
     // pass goes on counting); any other word goes out once the port is back.
     if ((word & 0xFFFF00) == LINK_CMD_POLL_UNIT)
         return;
+    // An operation that began and ended while the port was away is nothing the central
+    // unit needs to hear of.
+    if (word == LINK_CMD_END) {
+        for (int i = m_nKeptWords - 1; i >= 0; --i)
+            if (m_keptWords[i] == LINK_CMD_BEGIN) {
+                m_nKeptWords = i;
+                return;
+            }
+    }
     if (m_nKeptWords == kKeptWords) {
         std::memmove(m_keptWords, m_keptWords + 1, sizeof(int) * (kKeptWords - 1));
         --m_nKeptWords;

@@ -14,14 +14,17 @@
 //     // the line check:                     m_link.SetTickPeriod(1) / SetTickPeriod(0)
 //
 // The port the central unit answered on is the port in use. When it fails (a read or
-// write error, the device gone), the link closes it and opens it again once a second
-// until it is back (open again for a whole second). Meanwhile the tick goes on as usual: it takes requests,
-// the polls count their passes one unit per tick and their ends are reported, only no frame is written; units
-// that do not answer keep what they last reported, so a final pass ends in its normal time. The words other
-// than polls that could not be written (at most kKeptWords, the latest ones) go out first, one per tick, once
-// the port is back. From the failure on, replies of "not signed in" and "no key" do not clear what a unit had
-// entered before (theApp.m_bKeepSignIns, m_bKeepKeys). The host is told when the port
-// goes and when it is back. A new search (LINK_MODE_SCAN) ends all of that.
+// write error, the device gone), the link closes it and opens it again once a second;
+// it is back when it has stayed open for a whole second. Meanwhile the tick goes on as
+// usual: it takes requests, the polls count their passes one unit per tick and report
+// their ends, only no frame is written; units that do not answer keep what they last
+// reported, so a final pass ends in its normal time. The words other than polls that
+// could not be written (at most kKeptWords, the latest) go out first, one per tick,
+// once the port is open again; an operation whose begin and end words both fell into
+// that time is dropped whole. From the failure on, replies of "not signed in" and "no
+// key" do not clear what a unit had entered before (theApp.m_bKeepSignIns,
+// m_bKeepKeys). The host is told when the port goes and when it is back. A new search
+// (LINK_MODE_SCAN) ends all of that.
 //
 // Received bytes are a stream of four-byte frames without a framing byte: the parser
 // takes a frame where four bytes add up to 0xFF and the first is a frame type it knows,

@@ -329,6 +329,11 @@ TEST_F(LinkDeviceTest, WordsNotWrittenWhileTheDeviceIsAwayGoFirstWhenItIsBack) {
     Post(LINK_MODE_MIC, LinkUnitWord(LINK_CMD_MIC_OPEN, 3));
     link->LinkTick();
     EXPECT_EQ(theApp.m_bNewCommand, 0);
+    // A whole operation begun and ended meanwhile is not sent afterwards.
+    for (int word : {LINK_CMD_BEGIN, LINK_CMD_SIGNIN_START, LINK_CMD_END}) {
+        Post(LINK_MODE_COMMAND, word);
+        link->LinkTick();
+    }
     sim.ClearFrames();
     ASSERT_TRUE(sim.Plug());
     ASSERT_TRUE(WaitUntil([&] { return !link->PortFailed(); }, 3000));
