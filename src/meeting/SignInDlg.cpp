@@ -22,6 +22,8 @@
 #include "screen/ScreenDlg.h"
 
 namespace {
+// How long the refresh of the unit list waits for a lock another program holds.
+constexpr int kRefreshLockWaitMs = 200;
 
 // The page's controls (815 x 676).
 constexpr ControlPlace kPlaces[] = {
@@ -441,8 +443,9 @@ void CSignInDlg::OnTimer(int id) {
             break;
         theApp.m_bSignInPollDone = 0;
         m_timers.KillTimer(id);
-        StoreResult();
-        procmark::End(m_strMeetingName);
+        // A sign-in whose store failed keeps its mark: what is stored is not its result.
+        if (StoreResult())
+            procmark::End(m_strMeetingName);
         FillStatusList();
         UpdateCounts(true, false);
         m_timers.SetTimer(TIMER_SIGNIN_CLOSE, kCloseMs);
@@ -478,8 +481,7 @@ void CSignInDlg::OnTimer(int id) {
             const QString error = CMessageOnce::Collect(
                 [&] { ok = CSignInStore(m_strMeetingName).StoreUnit(n, m_strMsgScrView9, m_nSignedCount); });
             if (!ok)
-                ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                               ui::MB_OK | ui::MB_ICONWARNING);
+                m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
         }
         RequestLinkWord(LinkUnitWord(LINK_CMD_SIGNIN_UNIT, n), LINK_MODE_COMMAND);
         break;
@@ -496,15 +498,15 @@ QStringList CSignInDlg::Signs() const {
     return signs;
 }
 
-void CSignInDlg::StoreResult() {
+bool CSignInDlg::StoreResult() {
     const QStringList signs = Signs();
     const int count = signin::CountSignedIn(theApp.m_units, m_nUnits);
     bool ok = false;
     const QString error =
         CMessageOnce::Collect([&] { ok = CSignInStore(m_strMeetingName).StoreAll(signs, count); });
     if (!ok)
-        ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                       ui::MB_OK | ui::MB_ICONWARNING);
+        m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
+    return ok;
 }
 
 void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
@@ -540,8 +542,7 @@ void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
             const QString error = CMessageOnce::Collect(
                 [&] { ok = CSignInStore(m_strMeetingName).StoreCount(m_nSignedCount); });
             if (!ok)
-                ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                               ui::MB_OK | ui::MB_ICONWARNING);
+                m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
         }
     }
     // 8.
@@ -555,20 +556,23 @@ void CSignInDlg::FillStatusList() {
     QHash<QString, QString> names;
     QString relative;
     if (MeetingDbPath(m_strMeetingName, &relative)) {
-        m_refreshErrors.Run([&] {
-            CDbConnection conn;
-            conn.Open(relative);
-            if (!conn.IsOpen())
-                return;
-            db::Recordset& rs =
-                conn.Query(QStringLiteral("select CellNo, EmpName from Employees order by ID"));
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                const QString cell = rs.Text(QStringLiteral("CellNo"));
-                if (!names.contains(cell))
-                    names.insert(cell, rs.Text(QStringLiteral("EmpName")));
-            }
-            conn.Close();
-        });
+        m_refreshErrors.Run(
+            [&] {
+                CDbConnection conn;
+                conn.SetLockWait(kRefreshLockWaitMs); // the next refresh follows in a second
+                conn.Open(relative);
+                if (!conn.IsOpen())
+                    return;
+                db::Recordset& rs =
+                    conn.Query(QStringLiteral("select CellNo, EmpName from Employees order by ID"));
+                for (; !rs.IsEOF(); rs.MoveNext()) {
+                    const QString cell = rs.Text(QStringLiteral("CellNo"));
+                    if (!names.contains(cell))
+                        names.insert(cell, rs.Text(QStringLiteral("EmpName")));
+                }
+                conn.Close();
+            },
+            this);
     }
 
     const int rows = std::min(m_nUnits, signin::kStatusRows);
