@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "controls/LinkDownMark.h"
 #include "controls/ResPicture.h"
 #include "core/Built.h"
 #include "core/ConfApp.h"
@@ -54,6 +55,9 @@ constexpr ControlPlace kVotingPlaces[] = {
     {CHoldMeetingDlg::IDC_EXIT, 20, 550, 150, 50},
 };
 
+// The link-down mark, below the exit button.
+constexpr QRect kLinkDownMark(14, 620, 162, 56);
+
 // The pages' places in the frame.
 constexpr QRect kSignInPage(196, 22, 815, 676);
 constexpr QRect kVotePage(196, 22, 815, 676);
@@ -94,6 +98,8 @@ CHoldMeetingDlg::CHoldMeetingDlg(QWidget* parent)
     m_btnDocReader.hide();
     m_btnMenu.setObjectName(QStringLiteral("IDC_MENU"));
     m_btnMenu.setGeometry(PlaceOf(kTemplatePlaces, IDC_MENU));
+    m_pLinkDownMark = new CLinkDownMark(this);
+    m_pLinkDownMark->setGeometry(kLinkDownMark);
 
     connect(&m_btnSignIn, &QAbstractButton::clicked, this, &CHoldMeetingDlg::OnSignIn);
     connect(&m_btnDiscuss, &QAbstractButton::clicked, this, &CHoldMeetingDlg::OnDiscuss);
