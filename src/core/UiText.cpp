@@ -2,6 +2,7 @@
 
 #include "core/ConfApp.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtLanguage.h"
 
@@ -23,6 +24,7 @@ QString SetToolkitLanguage() {
     else if (file == QLatin1String("menu_p.ini"))
         locale = QStringLiteral("zh_TW");
     ui::SetQtLanguage(locale);
+    ui::SetInterfaceFonts(locale);
     // The platform's own captions and questions in the same language.
     ui::SetApplicationTitle(ReadUiText("Texts", "AppTitle"));
     ui::SetOverwriteQuestion(ReadUiText("Texts", "MsgReplace"));
