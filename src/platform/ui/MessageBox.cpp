@@ -58,12 +58,15 @@ int RealMessageBox(const MessageBoxRequest& r) {
 }
 
 QString RealFileDialog(const FileDialogRequest& r) {
-    // The chooser's own overwrite question would speak the toolkit's language, not the
-    // interface's: GetSaveFileName asks instead.
+    // Qt's own chooser, whose texts follow the interface language (a desktop's chooser
+    // follows the desktop's). Its overwrite question is left out: GetSaveFileName asks
+    // in the interface language instead.
     if (r.save)
         return QFileDialog::getSaveFileName(r.parent, r.caption, r.directory, r.filter, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
-    return QFileDialog::getOpenFileName(r.parent, r.caption, r.directory, r.filter);
+                                            QFileDialog::DontConfirmOverwrite |
+                                                QFileDialog::DontUseNativeDialog);
+    return QFileDialog::getOpenFileName(r.parent, r.caption, r.directory, r.filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 MessageBoxHandler& CurrentMessageBox() {
