@@ -31,8 +31,8 @@ QString ExportPathFor(const QString& chosen) {
 
 bool ExportList(QWidget* owner, const QStringList& titles, const QList<QStringList>& rows, int nColumns) {
     QWidget* window = owner ? owner->window() : nullptr;
-    const QString chosen =
-        ui::GetSaveFileName(window, QString(), QString(), QStringLiteral("excel 2007 file(*.xlsx)"));
+    const QString chosen = ui::GetSaveFileName(
+        window, QString(), QString(), QStringLiteral("%1 (*.xlsx)").arg(ReadUiText("Texts", "FilterXlsx")));
     if (chosen.isEmpty())
         return false;
     const QString path = ExportPathFor(chosen);

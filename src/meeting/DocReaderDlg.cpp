@@ -363,7 +363,8 @@ QString CDocReaderDlg::ReadDocumentText(const QString& path) {
 }
 
 void CDocReaderDlg::OnOpen() {
-    QString path = ui::GetOpenFileName(this, QString(), QString(), QStringLiteral("text(*.*) (*.txt)"));
+    QString path = ui::GetOpenFileName(this, QString(), QString(),
+                                       QStringLiteral("%1 (*.txt)").arg(ReadUiText("Texts", "FilterText")));
     if (path.isEmpty())
         return;
     // The default extension: a name typed without one means the .txt file.

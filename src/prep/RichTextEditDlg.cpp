@@ -259,7 +259,8 @@ bool CRichTextEditDlg::OnSave() {
 }
 
 void CRichTextEditDlg::OnInsertPicture() {
-    const QString file = ui::GetOpenFileName(this, QString(), QString(), QStringLiteral("bmp file (*.bmp)"));
+    const QString file = ui::GetOpenFileName(
+        this, QString(), QString(), QStringLiteral("%1 (*.bmp)").arg(ReadUiText("Texts", "FilterBmp")));
     if (!file.isEmpty())
         m_edit.InsertObjectFromFile(file);
 }

@@ -48,6 +48,8 @@ constexpr FixedText kFixedTexts[] = {
     // The insert display's title once it sent its text: "MyRtf - " and the file's path,
     // a fixed text of the display's definition.
     {"MyRtf", "insert display's fixed title"},
+    // The file name pattern of the workbook choosers ("*.xlsx"), the same in every language.
+    {"xlsx", "file name pattern"},
 };
 
 bool IsFixed(const QString& textOrWord) {
@@ -74,7 +76,16 @@ QString PlainText(const QLabel* label) {
     if (label->textFormat() == Qt::RichText ||
         (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(t)))
         return QTextDocumentFragment::fromHtml(t).toPlainText();
-    return t;
+    if (!label->buddy())
+        return t;
+    // A label with a buddy shows its mnemonic underlined: "&N" is drawn "N", "&&" "&".
+    QString shown;
+    for (int i = 0; i < t.size(); ++i) {
+        if (t[i] == u'&' && i + 1 < t.size())
+            ++i;
+        shown += t[i];
+    }
+    return shown;
 }
 
 QString AccessibleText(QWidget* w, QAccessible::Text which) {

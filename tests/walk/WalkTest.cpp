@@ -391,6 +391,31 @@ TEST_P(Walk, Settings) {
     Look(&pad, QStringLiteral("camera pad"));
 }
 
+// ---- the file choosers (Qt's own, in the interface language) ----
+
+TEST_P(Walk, FileChoosers) {
+    // The real chooser, cancelled once seen; the test's handler comes back afterwards.
+    const ui::FileDialogHandler previous = ui::SetFileDialogHandler({});
+    for (const bool save : {true, false}) {
+        bool seen = false;
+        const QString where = save ? QStringLiteral("save chooser") : QStringLiteral("open chooser");
+        testsupport::OnModalWidget([](QWidget* w) { return w->inherits("QFileDialog"); },
+                                   [&](QWidget* w) {
+                                       seen = true;
+                                       Look(w, where);
+                                       testsupport::CloseModal(w);
+                                   },
+                                   10000, "QFileDialog");
+        const QString filter = QStringLiteral("%1 (*.xlsx);;%2 (*)")
+                                   .arg(ReadUiText("Texts", "FilterXlsx"), ReadUiText("Texts", "FilterAll"));
+        const QString chosen = save ? ui::GetSaveFileName(nullptr, QString(), dir.Path(), filter)
+                                    : ui::GetOpenFileName(nullptr, QString(), dir.Path(), filter);
+        EXPECT_TRUE(chosen.isEmpty());
+        EXPECT_TRUE(seen) << where.toStdString();
+    }
+    ui::SetFileDialogHandler(previous);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, Walk,
                          ::testing::Values(Language::SimplifiedChinese, Language::English,
                                            Language::TraditionalChinese),
