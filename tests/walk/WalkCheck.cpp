@@ -50,6 +50,9 @@ constexpr FixedText kFixedTexts[] = {
     {"MyRtf", "insert display's fixed title"},
     // The file name pattern of the workbook choosers ("*.xlsx"), the same in every language.
     {"xlsx", "file name pattern"},
+    // The colour chooser's field for a colour as web pages write it, named so by Qt's own
+    // Chinese catalogue.
+    {"HTML", "name of the colour notation"},
 };
 
 bool IsFixed(const QString& textOrWord) {

@@ -416,6 +416,39 @@ TEST_P(Walk, FileChoosers) {
     ui::SetFileDialogHandler(previous);
 }
 
+// ---- the colour and font choosers (Qt's own, in the interface language) ----
+
+TEST_P(Walk, ColourAndFontChoosers) {
+    const ui::ColorDialogHandler colours = ui::SetColorDialogHandler({});
+    const ui::FontDialogHandler fonts = ui::SetFontDialogHandler({});
+    for (const char* kind : {"QColorDialog", "QFontDialog"}) {
+        bool seen = false;
+        // The font chooser is a window holding Qt's font dialog beside its colour list.
+        testsupport::OnModalWidget(
+            [kind](QWidget* w) {
+                if (w->inherits(kind))
+                    return true;
+                for (QWidget* c : w->findChildren<QWidget*>())
+                    if (c->inherits(kind))
+                        return true;
+                return false;
+            },
+            [&](QWidget* w) {
+                seen = true;
+                Look(w, QString::fromLatin1(kind));
+                testsupport::CloseModal(w);
+            },
+            10000, kind);
+        if (QByteArray(kind) == "QColorDialog")
+            EXPECT_FALSE(ui::ChooseColor(nullptr, 0x0000FF).has_value());
+        else
+            EXPECT_FALSE(ui::ChooseFont(nullptr, ui::FontChoice{}).has_value());
+        EXPECT_TRUE(seen) << kind;
+    }
+    ui::SetColorDialogHandler(colours);
+    ui::SetFontDialogHandler(fonts);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, Walk,
                          ::testing::Values(Language::SimplifiedChinese, Language::English,
                                            Language::TraditionalChinese),

@@ -1,11 +1,14 @@
 #include "platform/ui/FontDialog.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <utility>
@@ -14,6 +17,42 @@
 
 namespace ui {
 namespace {
+
+// A label's text as a name: no mnemonic ampersand, no colon at its end.
+QString NameOfLabel(const QString& text) {
+    QString name;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        name += text[i];
+    }
+    name = name.trimmed();
+    while (name.endsWith(u':') || name.endsWith(u'：'))
+        name.chop(1);
+    return name.trimmed();
+}
+
+// The chooser's family, style and size columns (a field above a list) are labelled for
+// the eye only: the field and the list of each column are named after its label for
+// assistive technology.
+void NameFontLists(QFontDialog* fonts) {
+    fonts->ensurePolished();
+    if (fonts->layout())
+        fonts->layout()->activate(); // the columns get their places
+    QList<QWidget*> parts;
+    for (QWidget* w : fonts->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w))
+            parts << w;
+    for (QLabel* label : fonts->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        QWidget* buddy = label->buddy();
+        if (!parts.contains(buddy))
+            continue;
+        const QString name = NameOfLabel(label->text());
+        for (QWidget* w : parts)
+            if (w->accessibleName().isEmpty() && w->x() == buddy->x())
+                w->setAccessibleName(name);
+    }
+}
 
 // The toolkit's font chooser (face, style, size, underline, strike-out) embedded in a
 // dialog of our own that adds the text colour.
@@ -26,6 +65,7 @@ std::optional<FontChoice> RealFontDialog(const FontDialogRequest& r) {
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     layout->addWidget(fonts);
+    NameFontLists(fonts);
 
     COLORREF colour = r.initial.color & 0xFFFFFF;
     auto* row = new QHBoxLayout;
