@@ -7,6 +7,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -287,6 +288,20 @@ void Checker::Message(const ui::MessageBoxRequest& box, const QString& where) {
     if (box.caption.trimmed().isEmpty())
         Fail(where, QStringLiteral("message box \"") + box.text + QStringLiteral("\""),
              QStringLiteral("no caption"));
+}
+
+void Checker::Menu(const QMenu* menu, const QString& where) {
+    ++m_windows;
+    for (const QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        const QString who = QStringLiteral("menu command \"%1\"").arg(a->text());
+        if (a->text().trimmed().isEmpty())
+            Fail(where, who, QStringLiteral("command without a text"));
+        Text(where, who, QStringLiteral("menu command"), a->text());
+        if (a->toolTip() != a->text())
+            Text(where, who, QStringLiteral("tool tip"), a->toolTip());
+    }
 }
 
 void Checker::Window(QWidget* window, const QString& where) {

@@ -33,6 +33,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QMenu;
 class QWidget;
 
 namespace walk {
@@ -55,6 +56,8 @@ public:
     void Window(QWidget* window, const QString& where);
     // A message box the walk caused.
     void Message(const ui::MessageBoxRequest& box, const QString& where);
+    // The commands of a menu (texts and tool tips; separators have none).
+    void Menu(const QMenu* menu, const QString& where);
 
     const QStringList& Findings() const { return m_findings; }
     QString Report() const;

@@ -213,6 +213,7 @@ TEST_P(Walk, Preparation) {
     CRichTextEditDlg editor;
     editor.m_strTitle = kMeeting;
     Look(&editor, QStringLiteral("banner editor"));
+    check.Menu(editor.m_edit.CreateContextMenu().get(), QStringLiteral("banner editor / context menu"));
 }
 
 // ---- holding the meeting: selection, progress, every page, insert display, menu ----
@@ -271,8 +272,10 @@ TEST_P(Walk, HoldMeeting) {
     dlg.OnExit();
 
     std::unique_ptr<QMenu> menu(dlg.BuildMenu());
-    for (QAction* a : menu->actions())
-        check.Message({nullptr, a->text(), dlg.windowTitle()}, QStringLiteral("hold meeting / menu"));
+    check.Menu(menu.get(), QStringLiteral("hold meeting / menu"));
+    // The context menus of the reader's text and of the insert display.
+    check.Menu(dlg.m_docReaderPage.m_richText.CreateContextMenu().get(),
+               QStringLiteral("reader / context menu"));
 
     CKeyMonitorDlg monitor;
     monitor.m_strMeetingName = kMeeting;
@@ -280,6 +283,7 @@ TEST_P(Walk, HoldMeeting) {
 
     CInsertShowDlg insert;
     Look(&insert, QStringLiteral("insert display"));
+    check.Menu(insert.m_richText.CreateContextMenu().get(), QStringLiteral("insert display / context menu"));
     insert.OnSendToScreen();
     Look(&insert, QStringLiteral("insert display, sent"));
 
