@@ -43,7 +43,10 @@ CConnectDlg::CConnectDlg(QWidget* parent)
     // The status text: black on white.
     m_pStatus = AddLabel(PlaceOf(kPlaces, IDC_STATUS), QStringLiteral("连接中..."),
                          ui::MakeFont(QStringLiteral("微软雅黑"), 11), Qt::black, Qt::AlignCenter);
+    // A translucent widget also has no system background; both go, or the filled
+    // background comes out black.
     m_pStatus->setAttribute(Qt::WA_TranslucentBackground, false);
+    m_pStatus->setAttribute(Qt::WA_NoSystemBackground, false);
     QPalette pal = m_pStatus->palette();
     pal.setColor(QPalette::Window, Qt::white);
     m_pStatus->setPalette(pal);

@@ -20,6 +20,8 @@
 #include "screen/ScreenDlg.h"
 
 namespace {
+// How long the refresh of the unit list waits for a lock another program holds.
+constexpr int kRefreshLockWaitMs = 200;
 
 // The page's controls (815 x 676).
 constexpr ControlPlace kPlaces[] = {
@@ -469,8 +471,7 @@ void CSignInDlg::OnTimer(int id) {
             const QString error = CMessageOnce::Collect(
                 [&] { ok = CSignInStore(m_strMeetingName).StoreUnit(n, m_strMsgScrView9, m_nSignedCount); });
             if (!ok)
-                ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                               ui::MB_OK | ui::MB_ICONWARNING);
+                m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
         }
         RequestLinkWord(LinkUnitWord(LINK_CMD_SIGNIN_UNIT, n), LINK_MODE_COMMAND);
         break;
@@ -494,8 +495,7 @@ void CSignInDlg::StoreResult() {
     const QString error =
         CMessageOnce::Collect([&] { ok = CSignInStore(m_strMeetingName).StoreAll(signs, count); });
     if (!ok)
-        ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                       ui::MB_OK | ui::MB_ICONWARNING);
+        m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
 }
 
 void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
@@ -531,8 +531,7 @@ void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
             const QString error = CMessageOnce::Collect(
                 [&] { ok = CSignInStore(m_strMeetingName).StoreCount(m_nSignedCount); });
             if (!ok)
-                ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                               ui::MB_OK | ui::MB_ICONWARNING);
+                m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
         }
     }
     // 8.
@@ -546,14 +545,17 @@ void CSignInDlg::FillStatusList() {
     // read that fails keeps the names of the last one.
     QString relative;
     if (MeetingDbPath(m_strMeetingName, &relative)) {
-        m_refreshErrors.Run([&] {
-            CDbConnection conn;
-            conn.Open(relative);
-            if (!conn.IsOpen())
-                return;
-            delegates::ReadUnitNames(conn, &m_strUnitName);
-            conn.Close();
-        });
+        m_refreshErrors.Run(
+            [&] {
+                CDbConnection conn;
+                conn.SetLockWait(kRefreshLockWaitMs); // the next refresh follows in a second
+                conn.Open(relative);
+                if (!conn.IsOpen())
+                    return;
+                delegates::ReadUnitNames(conn, &m_strUnitName);
+                conn.Close();
+            },
+            this);
     }
 
     const int rows = std::min(m_nUnits, signin::kStatusRows);

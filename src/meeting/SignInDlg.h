@@ -181,4 +181,5 @@ private:
     // The first database error of each run of the procedure (the refresh reads the
     // meeting database every second).
     CMessageOnce m_refreshErrors;
+    CMessageOnce m_storeErrors; // a failed store: one notice, the procedure goes on
 };

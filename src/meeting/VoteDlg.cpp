@@ -192,7 +192,19 @@ CVoteDlg::CVoteDlg(QWidget* parent)
     connect(m_sliderAbet, &QSlider::valueChanged, this, &CVoteDlg::OnHScroll);
 }
 
-CVoteDlg::~CVoteDlg() = default;
+CVoteDlg::~CVoteDlg() {
+    // A result still waiting when the page goes gets a last try; one that cannot be
+    // stored is shown to the operator with its text, so that it is not lost unseen.
+    for (const PendingResult& p : std::as_const(m_pendingResults)) {
+        const QString error = CMessageOnce::Collect(
+            [&] { CVoteCount::StoreResultText(m_strDbPath, p.key, p.result, m_strDateYes, p.pollTime); });
+        if (!error.isEmpty())
+            ui::MessageBox(nullptr,
+                           ReadUiText("DbError", "MsgVoteNotStored").arg(p.result) + QStringLiteral("\n") +
+                               error,
+                           m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
+    }
+}
 
 void CVoteDlg::Create(QWidget* frame) {
     setParent(frame, PageFlags());
@@ -222,6 +234,9 @@ void CVoteDlg::LoadTexts() {
     m_strMsgClew = ReadUiText("FrmMeeVote", "MsgClew");
     m_strMsgBadType = ReadUiText("FrmMeeVote", "MsgBadType");
     m_strMsgNoMotion = ReadUiText("FrmMeeVote", "MsgNoMotion");
+    m_strMsgStoreFail = ReadUiText("DbError", "MsgVoteStore");
+    m_strMsgSettingsFail = ReadUiText("DbError", "MsgVoteSettings");
+    m_strMsgStoredLater = ReadUiText("DbError", "MsgVoteStored");
     m_texts.baseOne = ReadUiText("FrmMeeVote", "cbBaseOne");
     m_texts.baseTwo = ReadUiText("FrmMeeVote", "cbBaseTwo");
     m_texts.abetOne = ReadUiText("FrmMeeVote", "cbAbetOne");
@@ -560,6 +575,9 @@ void CVoteDlg::OnVoteStart() {
     m_bVoteRunning = 1;
     m_phase = Phase::Starting;
     m_bStoreMissReported = false;
+    m_storeErrors.Reset();
+    // This vote's own stores replace a result of the same motion that was still waiting.
+    m_pendingResults.removeIf([&](const PendingResult& p) { return p.key == m_motion.m_strinsertdate; });
     m_bLiveShown = false;
     m_bTimeLimit = m_motion.m_strVoteTimelRes == QLatin1String("1");
     m_bDynamic = m_motion.m_strVoteDll == QLatin1String("1");
@@ -578,21 +596,26 @@ void CVoteDlg::OnVoteStart() {
 
     // The settings changed on the page stay with the motion.
     const QString& key = m_motion.m_strinsertdate;
-    if (m_count.m_nVoteType == VOTE_TYPE_MOTION) {
-        m_overture.Execute(
-            QStringLiteral("update Overture set OveType = ?, VoteState = ?, VoteAbet = ?, "
-                           "VoteAbetValue = ?, VoteBase = ?, Unit = ?, ViewPer = ?, ViewPass = ?, "
-                           "VoteDll = ?, VoteTimelRes = ?, VoteTimelValue = ? where insertdate = ?"),
-            {m_motion.m_strOveType, m_motion.m_strVoteState, m_motion.m_strVoteAbet,
-             m_motion.m_strVoteAbetValue, m_motion.m_strVoteBase, m_motion.m_strUnit, m_motion.m_strViewPer,
-             m_motion.m_strViewPass, m_motion.m_strVoteDll, m_motion.m_strVoteTimelRes,
-             m_motion.m_strVoteTimelValue, key});
-    } else {
-        m_overture.Execute(QStringLiteral("update Overture set OveType = ?, VoteState = ?, VoteTimelRes = ?, "
-                                          "VoteTimelValue = ? where insertdate = ?"),
-                           {m_motion.m_strOveType, m_motion.m_strVoteState, m_motion.m_strVoteTimelRes,
-                            m_motion.m_strVoteTimelValue, key});
-    }
+    m_storeErrors.Run(
+        [&] {
+            if (m_count.m_nVoteType == VOTE_TYPE_MOTION) {
+                m_overture.Execute(
+                    QStringLiteral("update Overture set OveType = ?, VoteState = ?, VoteAbet = ?, "
+                                   "VoteAbetValue = ?, VoteBase = ?, Unit = ?, ViewPer = ?, ViewPass = ?, "
+                                   "VoteDll = ?, VoteTimelRes = ?, VoteTimelValue = ? where insertdate = ?"),
+                    {m_motion.m_strOveType, m_motion.m_strVoteState, m_motion.m_strVoteAbet,
+                     m_motion.m_strVoteAbetValue, m_motion.m_strVoteBase, m_motion.m_strUnit,
+                     m_motion.m_strViewPer, m_motion.m_strViewPass, m_motion.m_strVoteDll,
+                     m_motion.m_strVoteTimelRes, m_motion.m_strVoteTimelValue, key});
+            } else {
+                m_overture.Execute(
+                    QStringLiteral("update Overture set OveType = ?, VoteState = ?, VoteTimelRes = ?, "
+                                   "VoteTimelValue = ? where insertdate = ?"),
+                    {m_motion.m_strOveType, m_motion.m_strVoteState, m_motion.m_strVoteTimelRes,
+                     m_motion.m_strVoteTimelValue, key});
+            }
+        },
+        this, m_strMsgSettingsFail);
 
     PrepareCharts();
     SetScreenTitle(QString());
@@ -659,7 +682,7 @@ void CVoteDlg::OnTimer(int id) {
             m_bLiveDisplay = 1;
             ShowLive();
         }
-        StoreResult();
+        StoreResult(kRunningStoreWaitMs);
         break;
     case TIMER_VOTE_COUNTDOWN:
         m_timers.KillTimer(TIMER_VOTE_COUNTDOWN);
@@ -687,7 +710,11 @@ void CVoteDlg::OnTimer(int id) {
             SetScreenCaption(m_count.m_strVerdict);
             SetPageCaption(m_count.m_strVerdict);
         }
-        StoreResult();
+        if (!StoreResult()) {
+            // Kept until the database takes it.
+            m_pendingResults.push_back({m_motion.m_strinsertdate, m_count.m_strResult, m_strPollTime});
+            m_timers.SetTimer(TIMER_VOTE_STORE_RETRY, 1000);
+        }
         FinishVote();
         theApp.m_bVotePollDone = 0;
         m_phase = Phase::Closing;
@@ -703,6 +730,26 @@ void CVoteDlg::OnTimer(int id) {
         m_phase = Phase::Idle;
         UpdateCandidateButton();
         break;
+    case TIMER_VOTE_STORE_RETRY: {
+        const bool stillRunning = m_bVoteRunning;
+        while (!m_pendingResults.isEmpty()) {
+            const PendingResult p = m_pendingResults.first();
+            const QString error = CMessageOnce::Collect([&] {
+                CVoteCount::StoreResultText(m_strDbPath, p.key, p.result, m_strDateYes, p.pollTime,
+                                            kRunningStoreWaitMs);
+            });
+            if (!error.isEmpty())
+                break;
+            m_pendingResults.removeFirst();
+            if (m_pendingResults.isEmpty() && m_storeErrors.Shown())
+                m_storeErrors.Notify(this, m_strMsgStoredLater);
+            if (m_pendingResults.isEmpty() && !stillRunning)
+                m_storeErrors.Run([&] { RefreshMotionRow(); }, this, m_strMsgStoreFail);
+        }
+        if (m_pendingResults.isEmpty())
+            m_timers.KillTimer(TIMER_VOTE_STORE_RETRY);
+        break;
+    }
     default:
         break;
     }
@@ -716,18 +763,31 @@ void CVoteDlg::ComputeResult() {
     m_count.ComputeResult(m_motion, m_texts);
 }
 
-void CVoteDlg::StoreResult() {
+bool CVoteDlg::StoreResult(int lockWaitMs) {
     m_strPollTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd/-HH:mm:ss"));
-    const int changed =
-        m_count.StoreResult(m_strDbPath, m_motion.m_strinsertdate, m_strDateYes, m_strPollTime);
+    int changed = -1;
+    // An error is shown in the page's notice: the count, the display and the next
+    // store go on.
+    m_storeErrors.Run(
+        [&] {
+            changed = m_count.StoreResult(m_strDbPath, m_motion.m_strinsertdate, m_strDateYes, m_strPollTime,
+                                          lockWaitMs);
+        },
+        this, m_strMsgStoreFail);
+    if (changed < 0)
+        return false;
     if (changed == 0 && !m_bStoreMissReported) {
         m_bStoreMissReported = true;
-        ui::MessageBox(this, m_strMsgNoMotion, m_strMsgClew, ui::MB_ICONWARNING);
+        m_storeErrors.Notify(this, m_strMsgNoMotion, m_strMsgClew);
     }
+    return true;
 }
 
 void CVoteDlg::FinishVote() {
-    RefreshMotionRow();
+    // A result still waiting for the database is shown as it stands; the row is read
+    // again once it is stored.
+    if (m_pendingResults.isEmpty())
+        m_storeErrors.Run([&] { RefreshMotionRow(); }, this, m_strMsgStoreFail);
     m_listMotions.setEnabled(true);
     m_btnShowResult.setEnabled(m_bMotionLoaded);
 }

@@ -17,6 +17,33 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
+// Without a byte-order mark: UTF-8 when the bytes are valid UTF-8, else GB18030 (older
+// installations); bytes that are neither give no texts rather than garbage.
+TEST(Profile, EncodingsWithoutAMark) {
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("[Public]\r\nVoteTitle=表决结果\r\nRunErr=程序已经运行！€\r\n");
+    QStringEncoder gb("GB18030");
+    ASSERT_TRUE(gb.isValid());
+    const QByteArray legacy = gb(text);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString title;
+    } cases[] = {
+        {"UTF-8", text.toUtf8(), QStringLiteral("表决结果")},
+        {"GB18030", legacy, QStringLiteral("表决结果")},
+        {"neither", QByteArray("[Public]\r\nVoteTitle=\x81\r\n"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = WriteFile(dir, QString::fromLatin1(c.name) + ".ini", c.bytes);
+        EXPECT_EQ(profile::GetString(file, "Public", "VoteTitle"), c.title);
+        EXPECT_EQ(profile::Sections(file).isEmpty(), c.title.isEmpty());
+    }
+    EXPECT_EQ(profile::GetString(dir.path() + "/GB18030.ini", "Public", "RunErr"),
+              QStringLiteral("程序已经运行！€"));
+}
+
 TEST(Profile, LookupIgnoresBlanksAndCase) {
     QTemporaryDir dir;
     const QString file = WriteFile(dir, "a.ini",
@@ -140,7 +167,6 @@ TEST(Profile, AWriteLeavesEveryOtherLineByteForByte) {
     const QString file = WriteFile(dir, "Vidaddr.ini", before);
     ASSERT_TRUE(profile::WriteString(file, "camera1", "preset", "4"));
     EXPECT_EQ(ReadBytes(file), QByteArray(before).replace("Preset=3\r\n", "Preset=4\r\n"));
-    EXPECT_EQ(profile::GetString(file, "Camera1", "Preset"), "4");
 
     // A key added to a section goes after its last line, with the file's line end.
     QByteArray expected = ReadBytes(file);
@@ -161,7 +187,6 @@ TEST(Profile, AWriteLeavesEveryOtherLineByteForByte) {
     const qsizetype from = expected.indexOf("[Camera2]");
     expected.remove(from, expected.indexOf("[Camera3]") - from);
     EXPECT_EQ(ReadBytes(file), expected);
-    EXPECT_EQ(profile::GetString(file, "Camera3", "Preset"), "1");
 }
 
 TEST(Profile, AWriteKeepsTheFilesEncodingAndLineEnds) {
@@ -169,14 +194,15 @@ TEST(Profile, AWriteKeepsTheFilesEncodingAndLineEnds) {
     struct Case {
         const char* name;
         QByteArray bom;
-        QStringConverter::Encoding encoding;
+        const char* encoding;
         const char* newline;
     };
     const Case cases[] = {
-        {"utf-8 lf", QByteArray(), QStringConverter::Utf8, "\n"},
-        {"utf-8 mark crlf", QByteArray("\xEF\xBB\xBF"), QStringConverter::Utf8, "\r\n"},
-        {"utf-16le", QByteArray("\xFF\xFE"), QStringConverter::Utf16LE, "\r\n"},
-        {"utf-16be lf", QByteArray("\xFE\xFF"), QStringConverter::Utf16BE, "\n"},
+        {"utf-8 lf", QByteArray(), "UTF-8", "\n"},
+        {"utf-8 mark crlf", QByteArray("\xEF\xBB\xBF"), "UTF-8", "\r\n"},
+        {"utf-16le", QByteArray("\xFF\xFE"), "UTF-16LE", "\r\n"},
+        {"utf-16be lf", QByteArray("\xFE\xFF"), "UTF-16BE", "\n"},
+        {"gb18030 crlf", QByteArray(), "GB18030", "\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

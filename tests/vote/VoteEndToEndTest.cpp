@@ -2,9 +2,12 @@
 // pseudo-terminal: the words on the wire and their spacing, the keys of the delegates
 // counted, the result stored with its state and time; the refusal before a sign-in.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <sqlite3.h>
 
 #include "link/ConferenceLink.h"
 #include "link/LinkProtocol.h"
@@ -233,4 +236,93 @@ TEST_F(VoteEndToEnd, NothingGoesOnTheWireBeforeASignIn) {
     EXPECT_TRUE(sim.Frames().isEmpty());
     EXPECT_EQ(page->m_bVoteRunning, 0);
     EXPECT_EQ(Column(QStringLiteral("议案"), "result"), "");
+}
+
+// Another program holds the meeting database locked for a few seconds of a running
+// vote: the count and the live display go on, the failed stores show in one notice
+// that does not wait for the operator, the vote ends on time, and its final result is
+// in the database once the lock is gone.
+TEST_F(VoteEndToEnd, ALockedMeetingDatabaseNeitherStopsTheVoteNorLosesItsResult) {
+    AddMotion({.name = QStringLiteral("预算报告")}); // no time limit, live display on
+    MakePage();
+    StartVote(unitsim::VoteLayout::ThreeKey);
+    for (int u = 1; u <= 3; ++u)
+        sim.PressKeys(u, 0x01);
+    ASSERT_TRUE(StoredLive(QStringLiteral("2:20:18:3:0:0:15:15.00%:0.00%:0.00%:本议案未获通过:")));
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pd.File(DbPath())).constData(), &holder,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer held;
+    held.start();
+
+    for (int u = 4; u <= 12; ++u)
+        sim.PressKeys(u, 0x01);
+    sim.PressKeys(13, 0x02);
+    const QString live = QStringLiteral("2:20:18:12:1:0:5:60.00%:5.00%:0.00%:本议案获得通过:");
+    ASSERT_TRUE(WaitUntil([&] { return page->m_count.m_strResult == live; }, 5000))
+        << page->m_count.m_strResult.toStdString();
+    const ResultChartModel& screen = theApp.m_pScreenWnd->m_wndChart.Model();
+    EXPECT_TRUE(WaitUntil([&] { return screen.Data1() == live; }, 2000)) << screen.Data1().toStdString();
+    // One notice for the failed stores; no box that waits.
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Count() >= 1; }, 3000));
+    testsupport::Spin(std::max<qint64>(0, 2500 - held.elapsed()));
+    EXPECT_LT(held.elapsed(), 4000); // the page did not stall on the lock
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(" | ").toStdString();
+    const ui::MessageBoxRequest notice = boxes.Boxes()[0];
+    EXPECT_TRUE(notice.flags & ui::MB_MODELESS);
+    EXPECT_TRUE(notice.text.startsWith(Text("DbError", "MsgVoteStore"))) << notice.text.toStdString();
+    EXPECT_TRUE(notice.text.contains(pd.File(DbPath()))) << notice.text.toStdString();
+    EXPECT_TRUE(notice.text.contains(Text("DbError", "ReasonBusy"))) << notice.text.toStdString();
+
+    // The vote ends while the lock is still held.
+    sim.PressKeys(14, 0x02);
+    QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
+    WaitForTheEnd();
+    const QString final = QStringLiteral("2:20:18:12:2:0:4:60.00%:10.00%:0.00%:本议案获得通过:");
+    EXPECT_EQ(page->m_count.m_strResult, final);
+    EXPECT_EQ(screen.Data1(), final);
+    EXPECT_LT(held.elapsed(), 12000);
+
+    ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    // Stored once the lock is gone, and the operator is told.
+    EXPECT_TRUE(WaitUntil([&] { return Column(QStringLiteral("预算报告"), "result") == final; }, 5000))
+        << Column(QStringLiteral("预算报告"), "result").toStdString();
+    EXPECT_EQ(Column(QStringLiteral("预算报告"), "VoteState"), Text("FrmMeeVote", "DateYes"));
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Count() == 2; }, 3000))
+        << boxes.Texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes.Boxes()[1].text, Text("DbError", "MsgVoteStored"));
+    EXPECT_TRUE(boxes.Boxes()[1].flags & ui::MB_MODELESS);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return page->m_listMotions.GetItemText(0, 3) == Text("FrmMeeVote", "DateYes"); }, 3000));
+}
+
+// The lock outlasts the page: the page's last try fails, and the result is shown to
+// the operator with its text rather than lost unseen.
+TEST_F(VoteEndToEnd, AResultStillWaitingWhenThePageGoesIsShown) {
+    AddMotion({.name = QStringLiteral("预算报告")});
+    MakePage();
+    StartVote(unitsim::VoteLayout::ThreeKey);
+    sim.PressKeys(1, 0x01);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pd.File(DbPath())).constData(), &holder,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(WaitUntil([&] { return page->m_count.m_nKeyCount[0] == 1; }, 5000));
+    QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
+    WaitForTheEnd();
+    const QString final = page->m_count.m_strResult;
+    ASSERT_FALSE(final.isEmpty());
+    boxes.Clear();
+    page.reset();
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(Text("DbError", "MsgVoteNotStored").arg(final)))
+        << boxes.Boxes()[0].text.toStdString();
+    EXPECT_FALSE(boxes.Boxes()[0].flags & ui::MB_MODELESS);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
 }
