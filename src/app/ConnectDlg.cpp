@@ -13,6 +13,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProcessExit.h"
+#include "platform/ui/WindowPlacement.h"
 
 namespace {
 constexpr int TIMER_WATCH = 1;
@@ -85,8 +86,8 @@ void CConnectDlg::Start() {
     if (QWidget* owner = parentWidget(); owner && owner->isVisible() && owner->width() > 0) {
         const QRect g = owner->frameGeometry();
         move(g.center() - QPoint(width() / 2, height() / 2));
-    } else if (QScreen* s = screen()) {
-        move(s->geometry().center() - QPoint(width() / 2, height() / 2));
+    } else {
+        ui::CentreInsideScreen(this, screen());
     }
     show();
     m_timers.SetTimer(TIMER_WATCH, 100);

@@ -12,6 +12,7 @@
 #include "core/UnitDelegates.h"
 #include "link/LinkMailbox.h"
 #include "link/LinkProtocol.h"
+#include "meeting/ProcedureMark.h"
 #include "meeting/SignInRules.h"
 #include "meeting/SignInStore.h"
 #include "platform/text/TextNum.h"
@@ -319,6 +320,10 @@ void CSignInDlg::OnSignInStart() {
     const int units = std::clamp(int(theApp.m_nUnitCount), 0, MAX_UNITS);
     for (int n = 1; n <= units; ++n)
         theApp.m_units[size_t(n - 1)].signedIn = 0;
+    // A new sign-in reads every state afresh: a failure before it keeps nothing.
+    theApp.m_bKeepSignIns = 0;
+    m_linkWatch.Start();
+    procmark::Begin(m_strMeetingName, procmark::Kind::SignIn);
     m_bSignInEnded = 0;
     m_bSignInRunning = 1;
     m_refreshErrors.Reset();
@@ -338,6 +343,8 @@ void CSignInDlg::OnSupplement() {
     if (m_bSignInRunning)
         return;
     // The units signed in before stay signed in, and the name-list buttons as they are.
+    m_linkWatch.Start();
+    procmark::Begin(m_strMeetingName, procmark::Kind::SignIn);
     m_bSignInEnded = 0;
     m_bSignInRunning = 1;
     m_refreshErrors.Reset();
@@ -370,6 +377,7 @@ void CSignInDlg::OnSignInEnd() {
     ShowScreenPrompt(1);
     m_bSignInEnded = 1;
     theApp.m_bSignInPollDone = 0;
+    m_linkWatch.BeforeFinalPass();
     RequestLinkWord(LINK_CMD_SIGNIN_STOP, LINK_MODE_SIGNIN_END);
     m_timers.KillTimer(TIMER_SIGNIN_REFRESH);
     m_timers.SetTimer(TIMER_SIGNIN_FINAL, kFinalMs);
@@ -439,7 +447,9 @@ void CSignInDlg::OnTimer(int id) {
             break;
         theApp.m_bSignInPollDone = 0;
         m_timers.KillTimer(id);
-        StoreResult();
+        // A sign-in whose store failed keeps its mark: what is stored is not its result.
+        if (StoreResult())
+            procmark::End(m_strMeetingName);
         FillStatusList();
         UpdateCounts(true, false);
         m_timers.SetTimer(TIMER_SIGNIN_CLOSE, kCloseMs);
@@ -454,6 +464,10 @@ void CSignInDlg::OnTimer(int id) {
         m_btnPresentList.setEnabled(true);
         m_btnAbsentList.setEnabled(true);
         EnableTimedControls(true);
+        // Told once, with the sign-in over: the link failed while it ran.
+        if (m_linkWatch.LinkLost())
+            ui::MessageBox(this, m_linkWatch.Notice(ReadUiText("LinkState", "MsgSignInLost"), m_nUnits),
+                           m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
         break;
     case TIMER_SIGNIN_UNIT: {
         m_timers.KillTimer(id);
@@ -488,7 +502,7 @@ QStringList CSignInDlg::Signs() const {
     return signs;
 }
 
-void CSignInDlg::StoreResult() {
+bool CSignInDlg::StoreResult() {
     const QStringList signs = Signs();
     const int count = signin::CountSignedIn(theApp.m_units, m_nUnits);
     bool ok = false;
@@ -496,6 +510,7 @@ void CSignInDlg::StoreResult() {
         CMessageOnce::Collect([&] { ok = CSignInStore(m_strMeetingName).StoreAll(signs, count); });
     if (!ok)
         m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
+    return ok;
 }
 
 void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {

@@ -20,6 +20,7 @@
 #include "link/LinkMailbox.h"
 #include "link/LinkProtocol.h"
 #include "meeting/KeyMonitorDlg.h"
+#include "meeting/ProcedureMark.h"
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
@@ -55,10 +56,16 @@ QLabel* MakeValue(QWidget* parent, const QRect& rect, const QString& text) {
     return label;
 }
 
+// A check box with black text on the page's background; its box keeps the style's own
+// colours, so that it is drawn checked and unchecked.
 QCheckBox* MakeCheck(QWidget* parent, const QRect& rect, const QString& text) {
     auto* check = new QCheckBox(text, parent);
     check->setGeometry(rect);
-    check->setStyleSheet(QStringLiteral("QCheckBox { color: black; background: transparent; }"));
+    QPalette pal = check->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Window, QColor(0xEB, 0xE9, 0xEE));
+    check->setPalette(pal);
+    check->setAutoFillBackground(false);
     return check;
 }
 
@@ -585,6 +592,11 @@ void CVoteDlg::OnVoteStart() {
     const int units = std::clamp(int(theApp.m_nUnitCount), 0, MAX_UNITS);
     for (int u = 0; u < units; ++u)
         theApp.m_units[size_t(u)].keys &= 0xE0;
+    // A new vote reads every key afresh: a failure before it keeps nothing.
+    theApp.m_bKeepKeys = 0;
+    m_linkWatch.Start();
+    // Until the final result is stored, the motion's stored result is partial.
+    procmark::Begin(m_strMeetingName, procmark::Kind::Vote, m_strMotionName);
 
     m_comboTime->setEnabled(false);
     m_btnVoteStart.setEnabled(false);
@@ -648,6 +660,7 @@ void CVoteDlg::OnVoteEnd() {
     m_bLiveShown = false;
 
     theApp.m_bVotePollDone = 0;
+    m_linkWatch.BeforeFinalPass();
     RequestLinkWord(LINK_CMD_VOTE_STOP, LINK_MODE_VOTE_END);
     m_timers.KillTimer(TIMER_VOTE_COUNT);
     m_timers.SetTimer(TIMER_VOTE_FINAL, 1000);
@@ -710,8 +723,10 @@ void CVoteDlg::OnTimer(int id) {
             SetScreenCaption(m_count.m_strVerdict);
             SetPageCaption(m_count.m_strVerdict);
         }
-        if (!StoreResult()) {
-            // Kept until the database takes it.
+        if (StoreResult()) {
+            procmark::End(m_strMeetingName);
+        } else {
+            // Kept until the database takes it; until then the stored result is partial.
             m_pendingResults.push_back({m_motion.m_strinsertdate, m_count.m_strResult, m_strPollTime});
             m_timers.SetTimer(TIMER_VOTE_STORE_RETRY, 1000);
         }
@@ -729,6 +744,11 @@ void CVoteDlg::OnTimer(int id) {
         m_bVoteRunning = 0;
         m_phase = Phase::Idle;
         UpdateCandidateButton();
+        // Told once, with the vote over: the link failed while it ran.
+        if (m_linkWatch.LinkLost())
+            ui::MessageBox(
+                this, m_linkWatch.Notice(ReadUiText("LinkState", "MsgVoteLost"), int(theApp.m_nUnitCount)),
+                m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
         break;
     case TIMER_VOTE_STORE_RETRY: {
         const bool stillRunning = m_bVoteRunning;
@@ -743,8 +763,10 @@ void CVoteDlg::OnTimer(int id) {
             m_pendingResults.removeFirst();
             if (m_pendingResults.isEmpty() && m_storeErrors.Shown())
                 m_storeErrors.Notify(this, m_strMsgStoredLater);
-            if (m_pendingResults.isEmpty() && !stillRunning)
+            if (m_pendingResults.isEmpty() && !stillRunning) {
+                procmark::End(m_strMeetingName); // the final result is stored now
                 m_storeErrors.Run([&] { RefreshMotionRow(); }, this, m_strMsgStoreFail);
+            }
         }
         if (m_pendingResults.isEmpty())
             m_timers.KillTimer(TIMER_VOTE_STORE_RETRY);

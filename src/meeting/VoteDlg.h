@@ -28,6 +28,7 @@
 #include "controls/SkinnedDialog.h"
 #include "core/MottagSet.h"
 #include "core/OvertureSet.h"
+#include "meeting/LinkLossWatch.h"
 #include "meeting/MessageOnce.h"
 #include "meeting/VoteCount.h"
 #include "platform/ui/Color.h"
@@ -250,6 +251,8 @@ private:
     void ShowLive();
 
     ui::WindowTimers m_timers;
+    // Whether the link failed while the vote ran, and who did not answer its end.
+    CLinkLossWatch m_linkWatch;
     // What the live display showed last: it is drawn again only when one changed.
     QString m_strLiveShown;
     QSize m_liveScreenSize, m_livePageSize;

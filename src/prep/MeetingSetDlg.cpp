@@ -271,6 +271,7 @@ void CMeetingSetDlg::OnListClick() {
     }
     const QString name = m_list.GetItemText(sel, 1);
     m_pName->setText(name);
+    m_pName->setCursorPosition(0);
     m_strCurMeeting = name;
     LoadMeeting(name);
     m_btnNew.setEnabled(true);
@@ -293,7 +294,9 @@ void CMeetingSetDlg::LoadMeeting(const QString& name) {
         return;
     }
     m_pName->setText(rs.m_strMeeName);
+    m_pName->setCursorPosition(0);
     m_pAddr->setText(rs.m_strMeeAddr);
+    m_pAddr->setCursorPosition(0);
     m_pDueNum->setText(rs.m_strDueNum);
     const QDate start = ParseDate(rs.m_strDateStart);
     if (start.isValid())

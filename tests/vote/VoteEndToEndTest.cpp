@@ -8,6 +8,7 @@
 #include <QTest>
 #include <algorithm>
 #include <sqlite3.h>
+#include <tuple>
 
 #include "link/ConferenceLink.h"
 #include "link/LinkProtocol.h"
@@ -236,6 +237,146 @@ TEST_F(VoteEndToEnd, NothingGoesOnTheWireBeforeASignIn) {
     EXPECT_TRUE(sim.Frames().isEmpty());
     EXPECT_EQ(page->m_bVoteRunning, 0);
     EXPECT_EQ(Column(QStringLiteral("议案"), "result"), "");
+}
+
+// ---- the link fails during a vote ----
+
+namespace {
+
+// One vote kind: its motion, the keypad layout the central unit opens, the keys the
+// delegates press (unit -> keys) and the result of those keys.
+struct LossCase {
+    const char* name;
+    int type;
+    unitsim::VoteLayout layout;
+    const char* mark;
+    const char* expected;
+};
+
+void PrintTo(const LossCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Units 1-6 press the first key, 7-9 the second, 10 the third (the fifth for scoring).
+uint8_t KeysOf(const LossCase& c, int unit) {
+    if (unit <= 6)
+        return 0x01;
+    if (unit <= 9)
+        return 0x02;
+    if (unit == 10)
+        return c.type == 5 ? 0x10 : 0x04;
+    return 0;
+}
+
+const LossCase kLossCases[] = {
+    {"yes/no", 0, unitsim::VoteLayout::ThreeKey, "", "2:20:18:6:3:1:8:30.00%:15.00%:5.00%:本议案未获通过:"},
+    {"election", 1, unitsim::VoteLayout::ThreeKey, "", "6:3:1:"},
+    {"scoring", 5, unitsim::VoteLayout::FiveKey, "5:4:3:2:1:", "4.30:"},
+    {"satisfaction", 6, unitsim::VoteLayout::ThreeKey, "",
+     "2:20:18:6:3:1:8:30.00%:15.00%:5.00%:本议案未获通过:"},
+};
+
+class VoteLinkLoss : public VoteEndToEnd, public ::testing::WithParamInterface<std::tuple<LossCase, bool>> {
+protected:
+    // The central unit behind a device path, as the search finds it: a failure of the
+    // port is repaired, and the device may come back at the same path.
+    void UseDevicePath() {
+        const QString device = pd.Path() + QStringLiteral("/ttyUSB0");
+        ASSERT_TRUE(sim.MakeLink(device));
+        ASSERT_TRUE(profile::WriteString(pd.File("/System/serial.ini"), "Ports", "COM1", device));
+        serial::Close(1);
+        ASSERT_EQ(link->OpenPort(), 1);
+        link->m_bPortInUse = 1;
+    }
+};
+
+std::string LossName(const ::testing::TestParamInfo<std::tuple<LossCase, bool>>& info) {
+    std::string name = std::get<0>(info.param).name;
+    name.erase(std::remove(name.begin(), name.end(), '/'), name.end());
+    return name + (std::get<1>(info.param) ? "_BackReset" : "_StaysAway");
+}
+
+} // namespace
+
+// The device goes during the vote and stays away, or comes back reset before the end:
+// the end button ends the vote in the time of the final pass and a second, the page is
+// usable again, one message names the failure, and the stored result is what the
+// delegates had entered before the failure.
+TEST_P(VoteLinkLoss, TheVoteEndsAndKeepsWhatWasEntered) {
+    const LossCase& c = std::get<0>(GetParam());
+    const bool comesBack = std::get<1>(GetParam());
+    UseDevicePath();
+    const QString motion = QString::fromUtf8(c.name);
+    AddMotion({.name = motion,
+               .type = c.type,
+               .mark = QString::fromLatin1(c.mark),
+               .candidate = QStringLiteral("甲:乙:丙:")});
+    MakePage();
+    StartVote(c.layout);
+    const QString markFile = pd.File("/Data/") + meeting + QStringLiteral(".mdb-running");
+    EXPECT_TRUE(QFile::exists(markFile));
+    for (int u = 1; u <= 20; ++u)
+        if (const uint8_t keys = KeysOf(c, u))
+            ASSERT_TRUE(sim.PressKeys(u, keys)) << u;
+    ASSERT_TRUE(StoredLive(QString::fromUtf8(c.expected))) << Column(motion, "result").toStdString();
+
+    sim.Unplug();
+    ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));
+    EXPECT_EQ(theApp.m_bLinkDown, 1);
+    if (comesBack) {
+        ASSERT_TRUE(sim.PlugReset());
+        ASSERT_TRUE(WaitUntil([&] { return !link->PortFailed(); }, 3000));
+        // The central unit that forgot every key answers again.
+        const uint32_t replies = theApp.m_unitReplies[19];
+        ASSERT_TRUE(WaitUntil([&] { return theApp.m_unitReplies[19] > replies; }, 3000));
+    }
+    boxes.Clear();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
+    ASSERT_EQ(page->m_phase, CVoteDlg::Phase::Ending);
+    // The final pass: half a second and a tick per unit; the page looks every second.
+    const int passMs = LINK_ONE_SHOT_MS + 21 * LINK_TICK_FAST_MS;
+    ASSERT_TRUE(WaitUntil([&] { return page->m_phase != CVoteDlg::Phase::Ending; }, 10000));
+    EXPECT_LE(clock.elapsed(), passMs + 1000 + 400);
+    // The end word half a second later (on the wire only when the device is back).
+    ASSERT_TRUE(WaitUntil([&] { return page->m_phase == CVoteDlg::Phase::Idle; }, 10000));
+    if (comesBack)
+        EXPECT_TRUE(WaitUntil([&] { return !sim.InOperation(); }));
+    EXPECT_LE(clock.elapsed(), passMs + 1000 + 500 + 600);
+
+    EXPECT_EQ(Column(motion, "result"), QString::fromUtf8(c.expected));
+    EXPECT_EQ(Column(motion, "VoteState"), Text("FrmMeeVote", "DateYes"));
+    EXPECT_FALSE(QFile::exists(markFile));
+    // Usable again: the list, the start button, and the frame would let the page go.
+    EXPECT_TRUE(page->m_listMotions.isEnabled());
+    EXPECT_TRUE(page->m_btnVoteStart.isEnabled());
+    EXPECT_EQ(page->m_bVoteRunning, 0);
+    // One message: the link was lost during the vote, and who did not answer.
+    ASSERT_EQ(boxes.Count(), 1);
+    const QString text = boxes.Boxes()[0].text;
+    EXPECT_TRUE(text.startsWith(Text("LinkState", "MsgVoteLost"))) << text.toStdString();
+    if (comesBack)
+        EXPECT_TRUE(text.contains(Text("LinkState", "MsgAllAnswered"))) << text.toStdString();
+    else
+        EXPECT_TRUE(text.contains(QStringLiteral("\n1-20\n"))) << text.toStdString();
+    EXPECT_EQ(boxes.Boxes()[0].caption, Text("FrmMeeVote", "MsgClew"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VoteLinkLoss,
+                         ::testing::Combine(::testing::ValuesIn(kLossCases), ::testing::Bool()), LossName);
+
+// A vote on an unbroken link says nothing about the link, and leaves no mark.
+TEST_F(VoteEndToEnd, AVoteWithoutAFailureTellsNothingOfTheLink) {
+    AddMotion({.name = QStringLiteral("议案"), .voteDll = QStringLiteral("2")});
+    MakePage();
+    StartVote(unitsim::VoteLayout::ThreeKey);
+    sim.PressKeys(1, 0x01);
+    ASSERT_TRUE(WaitUntil([&] { return page->m_btnVoteEnd.isEnabled(); }));
+    QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
+    WaitForTheEnd();
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_FALSE(QFile::exists(pd.File("/Data/") + meeting + QStringLiteral(".mdb-running")));
 }
 
 // Another program holds the meeting database locked for a few seconds of a running
