@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <algorithm>
+#include <array>
 
 #include "controls/DialogHelpers.h"
 #include "controls/LabelStatic.h"
@@ -405,11 +406,15 @@ void CDiscussDlg::OnSpeakerCountChange() {
 // ---- seat labels, camera pad, notifications ------------------------------------------
 
 void CDiscussDlg::ShowSeatLabels(bool numbers) {
+    // A unit of two rows shows its first (the delegate of the unit everywhere).
     const int rows = std::min<int>(UnitCount(), int(m_strCellNos.size()));
+    std::array<bool, MAX_UNITS> shown{};
     for (int i = 0; i < rows; ++i) {
         const int u = text::WToI(m_strCellNos[i]);
-        if (u < 1 || u > UnitCount() || !SeatLabel(m_seatMap.Seats(), u))
+        if (u < 1 || u > UnitCount() || u > MAX_UNITS || shown[size_t(u - 1)] ||
+            !SeatLabel(m_seatMap.Seats(), u))
             continue;
+        shown[size_t(u - 1)] = true;
         SetSeatText(m_seatMap.Seats(), u, numbers ? m_strCellNos[i] : m_strNames.value(i));
     }
     m_seatMap.update();

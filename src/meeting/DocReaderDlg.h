@@ -70,9 +70,10 @@ public:
     // Makes the page a child window of the frame and initialises it.
     void Create(QWidget* frame);
 
-    // The text of a document file: UTF-8 (with or without its byte-order mark), UTF-16
-    // with a byte-order mark, else GB18030; line ends become "\n" and every line ends
-    // with one. A file that cannot be read gives an empty text.
+    // The text of a document file: UTF-8 with its byte-order mark, UTF-16 with a
+    // byte-order mark, UTF-8 when it reads as UTF-8 but for a few stray bytes (each shown
+    // as U+FFFD), else GB18030; line ends become "\n" and every line ends with one. A file
+    // that cannot be read gives an empty text.
     static QString ReadDocumentText(const QString& path);
 
     // ---- handlers (the controls call them; tests may too) ----

@@ -4,6 +4,7 @@
 // restore, colours, font, scrolling, and a 5 MB document.
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStringEncoder>
@@ -18,6 +19,7 @@
 #include "core/ConfApp.h"
 #include "core/UiText.h"
 #include "meeting/DocReaderDlg.h"
+#include "platform/ui/QtLanguage.h"
 #include "screen/ScreenDlg.h"
 #include "support/TestSupport.h"
 
@@ -555,6 +557,75 @@ TEST_F(Reader, EveryControlReachesAssistiveTechnology) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&page->m_comboTextColor)->text(QAccessible::Name),
               ReadUiText("FrmFile", "IDC_STATIC_TEXTCOLOR"));
     EXPECT_EQ(page->m_btnNextSentence.text(), QStringLiteral("下一句"));
+}
+
+TEST_F(Reader, AMostlyUtf8DocumentWithAStrayByteShowsItsText) {
+    const QString text = QStringLiteral("第一行，甲。\n第二行：会议议程");
+    const QByteArray utf8 = text.toUtf8();
+    const QString replacement(QChar::ReplacementCharacter);
+    QStringEncoder gb("GB18030");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        // One stray 0xA0 (a no-break space of another code page) between two lines.
+        {"one stray byte", utf8.left(18) + "\xA0" + utf8.mid(18), QString()},
+        // The last character cut in the middle: the text, then the cut bytes shown as U+FFFD.
+        {"a broken tail", utf8 + QByteArray("\xE4\xBC"), text + replacement + replacement + u'\n'},
+        // A few stray bytes in a longer text.
+        {"three stray bytes", utf8 + "\x80" + utf8 + "\xFF" + utf8 + "\xC0", QString()},
+        // Text of the GB code pages stays GB18030, also a short one among plain letters.
+        {"gb18030", gb.encode(text), text + u'\n'},
+        {"gb18030 among letters",
+         QByteArray("Agenda ") + QByteArray(gb.encode(QStringLiteral("会议"))) + " 2026",
+         QStringLiteral("Agenda 会议 2026\n")},
+    };
+    for (const Case& c : cases) {
+        const QString read =
+            CDocReaderDlg::ReadDocumentText(WriteText(QString::fromLatin1(c.name) + ".txt", c.bytes));
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(read, c.expected) << c.name;
+            continue;
+        }
+        // Every character of the text is there; each stray byte is one U+FFFD.
+        QString withoutStray = read;
+        withoutStray.remove(replacement);
+        EXPECT_TRUE(withoutStray.contains(text.left(6))) << c.name;
+        EXPECT_TRUE(withoutStray.contains(QStringLiteral("会议议程"))) << c.name;
+        EXPECT_EQ(read.count(replacement), c.bytes.size() - (c.bytes.size() / utf8.size()) * utf8.size())
+            << c.name;
+    }
+
+    // On the page and the screen.
+    Open(WriteText(QStringLiteral("stray.txt"), utf8.left(18) + "\xA0" + utf8.mid(18)));
+    EXPECT_EQ(Plain(PageDoc()->toPlainText()), text.left(6) + replacement + text.mid(6) + u'\n');
+    EXPECT_EQ(Plain(ScreenDoc()->toPlainText()), Plain(PageDoc()->toPlainText()));
+}
+
+TEST_F(Reader, TheRealFontChooserOpensOnThePlainTextAndOkKeepsIt) {
+    ASSERT_TRUE(ui::SetQtLanguage(QStringLiteral("zh_CN")));
+    OpenUtf8(QStringLiteral("甲，乙。plain"));
+    testsupport::OnModal([](QWidget* modal) {
+        auto* fonts = modal->findChild<QFontDialog*>();
+        ASSERT_NE(fonts, nullptr);
+        EXPECT_FALSE(fonts->currentFont().bold());
+        EXPECT_FALSE(fonts->currentFont().italic());
+        static_cast<QDialog*>(modal)->accept();
+    });
+    page->OnFont();
+    ui::SetQtLanguage(QString());
+    for (QTextDocument* doc : {PageDoc(), ScreenDoc()}) {
+        QTextCursor c(doc);
+        c.setPosition(3);
+        const QTextCharFormat f = c.charFormat();
+        EXPECT_NE(f.fontWeight(), QFont::Bold);
+        EXPECT_FALSE(f.fontItalic());
+    }
+    QTextCursor c(PageDoc());
+    c.movePosition(QTextCursor::NextCharacter);
+    EXPECT_DOUBLE_EQ(c.charFormat().fontPointSize(), 12.8);
 }
 
 } // namespace
