@@ -49,6 +49,8 @@ TextFit Fit(const QFont& font, const QString& text, QSize room, const QPaintDevi
             return fit;
     }
 
+    const int baseline = MetricsAt(font, px, device).ascent();
+
     // The width: smaller down to the floor, then elided.
     int width = MetricsAt(font, px, device).horizontalAdvance(text);
     if (width > room.width()) {
@@ -71,6 +73,9 @@ TextFit Fit(const QFont& font, const QString& text, QSize room, const QPaintDevi
     fit.font = AtPixels(font, px);
     fit.shown = shown;
     fit.size = QSize(fm.horizontalAdvance(shown), fm.height());
+    // A text made smaller for its width keeps the baseline of its line, as its
+    // neighbours in the row of the same size have it.
+    fit.top = std::clamp(baseline - fm.ascent(), 0, std::max(0, room.height() - fm.height()));
     return fit;
 }
 
@@ -93,7 +98,7 @@ QRect Draw(QPainter& p, const QFont& font, const QString& text, const QRect& cel
     if (fit.shown.isEmpty())
         return QRect();
     const int x = centred ? cell.left() + (cell.width() - fit.size.width()) / 2 : cell.left();
-    return DrawAt(p, fit, text, QPoint(x, cell.top()), cell, record);
+    return DrawAt(p, fit, text, QPoint(x, cell.top() + fit.top), cell, record);
 }
 
 } // namespace fittedtext

@@ -1,8 +1,8 @@
 #pragma once
 // One text drawn inside a fixed cell of the audience screen, a chart or the name grid,
 // measured with the font actually used: the line's top at the cell's top (the baseline
-// one ascent of that font lower), left-aligned or centred on the cell by its measured
-// width, made smaller where it is wider or taller than the cell (its width down to a
+// one ascent of that font lower; a text made smaller for its width keeps the baseline of
+// the larger size), left-aligned or centred on the cell by its measured width, made smaller where it is wider or taller than the cell (its width down to a
 // floor of a third of the given size), then elided with "…". What is drawn never
 // leaves the cell.
 //
@@ -30,6 +30,8 @@ struct TextFit {
     QFont font;
     QString shown; // empty when not even the ellipsis fits
     QSize size;    // advance width and line height of the shown text in the font
+    int top = 0;   // from the room's top to the line's: a text made smaller for its width
+                   // sits on the baseline it had at the size that fits the height
 };
 
 namespace fittedtext {

@@ -416,6 +416,11 @@ QList<ChartText> ResultChartModel::TableTexts(QSize size) const {
         break;
     case 7:
         for (int k = 0; k < m_barValues.size(); ++k) {
+            // The quorum text (row 3) has no count beside it: its cell runs across the row.
+            if (k > 2 && m_strValue[k].isEmpty()) {
+                put(label(k), A, R, k);
+                continue;
+            }
             put(label(k), A, B, k);
             put(m_strValue[k], B, C, k);
             if (k <= 2)

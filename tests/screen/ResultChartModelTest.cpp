@@ -480,9 +480,11 @@ TEST(ResultChartModel, TablesOfElectionsAndSignIn) {
                      {"3", 471, 2},
                      {"人", 624, 2},
                      {"已过半数", 165, 3},
-                     {"", 471, 3},
-                     {"", 165, 4},
-                     {"", 471, 4}});
+                     {"", 165, 4}});
+        // The quorum text has no count beside it: its cell spans the row to the plot's edge.
+        const QList<ChartText> t = m.TableTexts(k1024);
+        EXPECT_EQ(t[9].cell, QRect(165, 102 + 3 * 133, 972 - 165, 133));
+        EXPECT_EQ(t[0].cell, QRect(165, 102, 471 - 165, 133));
     }
 }
 
