@@ -223,10 +223,14 @@ struct HeadingCells {
 HeadingCells Headings(QSize size, bool both) {
     const int band = ResultChartModel::PlotRect(size).top;
     const int captionTop = std::min(band, Trunc(0.02 * size.height()));
+    // Centred on the control, with the plot's margins left and right.
+    const ChartRect plot = ResultChartModel::PlotRect(size);
+    const int left = size.width() - plot.right;
+    const int width = size.width() - 2 * left;
     if (!both)
-        return {QRect(0, 0, size.width(), band), QRect(0, captionTop, size.width(), band - captionTop)};
+        return {QRect(left, 0, width, band), QRect(left, captionTop, width, band - captionTop)};
     const int middle = std::max(captionTop, band / 2);
-    return {QRect(0, 0, size.width(), middle), QRect(0, middle, size.width(), band - middle)};
+    return {QRect(left, 0, width, middle), QRect(left, middle, width, band - middle)};
 }
 
 // Cell from x to right and from y to bottom (right and bottom outside it), inside the
@@ -270,13 +274,16 @@ ChartBarLayout ResultChartModel::BarLayout(QSize size) const {
         bar.y = plot.top + (4 * H) / 5 - bar.height;
         const int valueSlot = m_nKind == 1 ? i + 1 : i;
         // A value stands in the band of H/10 above its bar, up to the side of the next bar;
-        // a label under the base, up to the next label.
+        // a label under the base.
         const int nextX = i + 1 < count ? plot.left + slot + 2 * slot * (i + 1) : plot.right + layout.depth;
         const QPoint valuePos(bar.x + slot / 4, bar.y - H / 10);
         bar.value = {valueSlot < kValueSlots ? m_strValue[valueSlot] : QString(), valuePos, s, m_clrTitle,
                      Cell(valuePos.x(), std::max(plot.top, valuePos.y()), nextX - layout.depth, bar.y, size)};
+        // A quarter slot stays free before the next label (the last may use the margin
+        // right of the plot), so that neighbouring labels never read as one.
+        const int labelRight = (i + 1 < count ? nextX : size.width()) - slot / 4;
         bar.label = {m_barLabels.value(i), QPoint(bar.x, labelTop), s, m_clrTitle,
-                     Cell(bar.x, labelTop, i + 1 < count ? nextX : plot.right, plot.bottom, size)};
+                     Cell(bar.x, labelTop, labelRight, plot.bottom, size)};
         layout.bars.append(bar);
     }
     return layout;
@@ -439,8 +446,10 @@ QList<ChartText> ResultChartModel::LineTexts(QSize size) const {
     const int centre = size.width() / 2;
     QList<ChartText> texts;
     auto put = [&](const QString& text, int y) {
+        // Across the plot's width: a long line keeps the plot's margins to the edges.
+        const ChartRect plot = PlotRect(size);
         texts.append({text, QPoint(CentredX(centre, text, s), y), s, m_clrItem,
-                      Cell(0, y, size.width(), y + step, size), true});
+                      Cell(plot.left, y, plot.right, y + step, size), true});
     };
     if (!m_strLine[1].isEmpty()) {
         put(m_strLine[0], step);

@@ -373,7 +373,7 @@ TEST_P(ScreenTextFit, EveryPromptOnTheScreenAndTheVotingPage) {
                 CheckChart(chart, Prefix(voters) + p.name.toStdString() + " at " + std::to_string(chartSize.width()),
                            review ? QStringLiteral("prompt_%1_%2")
                                         .arg(QLatin1String(kLanguages[GetParam().language].name),
-                                             QString(p.name).replace(QLatin1Char(' '), QLatin1Char('_')))
+                                             QString(p.name).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char('\'')))
                                   : QString());
             }
         }
