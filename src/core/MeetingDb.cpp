@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -152,6 +153,20 @@ void ShowDbError(QString error) {
 
 } // namespace
 
+QString MeetingNameRefusal(const QString& meetingName) {
+    const int bytes = int(meetingName.toUtf8().size());
+    // Only the length is at fault when no character is one a file name cannot hold.
+    const bool onlyLength =
+        bytes > kMeetingNameMaxBytes && std::none_of(meetingName.begin(), meetingName.end(), [](QChar c) {
+            return c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F;
+        });
+    if (!onlyLength)
+        return ReadUiText("FrmMeeset", "MsgBadName");
+    return ReadUiText("FrmMeeset", "MsgNameLong")
+        .arg(QString::number(kMeetingNameMaxBytes), QString::number(kMeetingNameMaxBytes / 3),
+             QString::number(bytes));
+}
+
 void SetMeetingDbFaultHook(MeetingDbFaultHook hook) {
     FaultHook() = std::move(hook);
 }
@@ -164,7 +179,7 @@ MeetingDbResult CreateMeetingDatabase(const QString& meetingName, QWidget* paren
 
     QString relPath;
     if (!MeetingDbPath(meetingName, &relPath)) {
-        inform(ReadUiText("FrmMeeset", "MsgBadName"));
+        inform(MeetingNameRefusal(meetingName));
         return MeetingDbResult::Refused;
     }
     const QString target = theApp.AppPath(relPath);

@@ -23,10 +23,15 @@ inline bool MeetingHasDatabase(MeetingDbResult r) {
 // when the operator answers Yes to Export1. The new database is built completely
 // under a temporary name in Data/ and moved into place only when every table is
 // made, so a failure leaves nothing behind and keeps an old file as it was.
-// Messages (caption MsgClew): MsgBadName for a refused name, Export2 when the old
+// Messages (caption MsgClew): MeetingNameRefusal for a refused name, Export2 when the old
 // file cannot go, Export3 when the file cannot be made, Export4 when it cannot be
 // opened; a failed table statement shows the database's own error text.
 MeetingDbResult CreateMeetingDatabase(const QString& meetingName, QWidget* parent = nullptr);
+
+// The message that refuses a name MeetingDbPath does not take: MsgNameLong with the
+// limit and the name's own length when only its length is at fault, MsgBadName
+// otherwise (section FrmMeeset).
+QString MeetingNameRefusal(const QString& meetingName);
 
 // The steps of the creation, for tests that make one of them fail.
 enum class MeetingDbStep { CreateFile, OpenFile, CreateTable, Commit, MoveIntoPlace };

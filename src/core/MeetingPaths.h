@@ -11,6 +11,11 @@
 // whose file name (with ".mdb") would exceed 255 bytes.
 bool MeetingDbPath(const QString& meetingName, QString* relPath);
 
+// The longest meeting name, in bytes of UTF-8: its database file name (the name and
+// ".mdb") holds at most 255 bytes. A Chinese character takes three bytes, so a name of
+// them holds at most 83, below the 250 characters the name field takes.
+constexpr int kMeetingNameMaxBytes = 255 - 4;
+
 // "/MeeFile/" + insertdate, the folder of the meeting's motion texts (never the
 // banner folder "Meebanner" beside it).
 bool MeetingFolderPath(const QString& meetingInsertDate, QString* relPath);

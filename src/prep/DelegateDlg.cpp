@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSet>
 #include <algorithm>
 
 #include "controls/DialogHelpers.h"
@@ -22,6 +22,7 @@
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/workbook/Sheet.h"
 
 namespace {
 
@@ -630,6 +631,53 @@ void CDelegateDlg::OnExport() {
     ExportList(this, Titles(), rows, 10);
 }
 
+int CDelegateDlg::StoredCount() const {
+    CDbConnection conn;
+    conn.Open(m_strDbPath);
+    db::Recordset& rs = conn.Query(QStringLiteral("select count(*) as n from Employees"));
+    const int n = rs.IsEOF() ? 0 : rs.Field(QStringLiteral("n")).toInt();
+    conn.Close();
+    return n;
+}
+
+bool CDelegateDlg::StoreImported(const QList<QStringList>& rows) {
+    CDbConnection conn;
+    conn.Open(m_strDbPath);
+    CDbTransaction trans(conn);
+    if (!trans.IsActive())
+        return false;
+    // The photos go with the old rows; those of units the workbook keeps are put back.
+    // A unit is matched by its value ("07" is unit 7); of two old rows of one unit the
+    // first with a photo gives it.
+    bool ok = conn.Execute(QStringLiteral("drop table if exists temp.ImportPhotos")) &&
+              conn.Execute(QStringLiteral("create temp table ImportPhotos (unit integer, Photo blob)")) &&
+              conn.Execute(QStringLiteral(
+                  "insert into temp.ImportPhotos (unit, Photo) "
+                  "select cast(trim(CellNo) as integer), Photo from Employees "
+                  "where length(Photo) > 0 and trim(CellNo) <> '' and trim(CellNo) not glob '*[^0-9]*' "
+                  "order by ID")) &&
+              conn.Execute(QStringLiteral("delete from Employees"));
+    for (int i = 0; ok && i < rows.size(); ++i) {
+        const QStringList& t = rows[i];
+        QVariantList values;
+        for (int c = 0; c < 10; ++c)
+            values << QVariant(t.value(c).isNull() ? QStringLiteral("") : t.value(c));
+        values << QVariant(m_strGroup.isNull() ? QStringLiteral("") : m_strGroup);
+        ok = conn.Execute(QStringLiteral("insert into Employees (CellNo, EmpName, EmpSex, Nationality, Unit, "
+                                         "Title, Office_phone, delegacy, presidium, SeatNo, Grouping) "
+                                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          values);
+    }
+    ok = ok &&
+         conn.Execute(
+             QStringLiteral("update Employees set Photo = (select p.Photo from temp.ImportPhotos p "
+                            "where p.unit = cast(Employees.CellNo as integer) order by p.rowid limit 1) "
+                            "where cast(CellNo as integer) in (select unit from temp.ImportPhotos)")) &&
+         conn.Execute(QStringLiteral("drop table temp.ImportPhotos"));
+    // A failure is shown and rolled back; the old delegates and photos stay.
+    return ok && trans.Commit();
+}
+
 void CDelegateDlg::OnImport() {
     if (!HaveDb())
         return;
@@ -649,7 +697,8 @@ void CDelegateDlg::OnImport() {
         return;
     }
     QList<QStringList> rows;
-    QString problem;
+    QString problem; // the workbook's layout is wrong ("-": without a detail)
+    QString refusal; // a row cannot be imported: which, where and why
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor); // a long file takes a while
         CExcelWorkbooks books = app.GetWorkbooks();
@@ -658,12 +707,20 @@ void CDelegateDlg::OnImport() {
         QStringList texts;
         if (!sheet.IsValid()) {
             problem = book.LastError().isEmpty() ? QStringLiteral("-") : book.LastError();
-        } else if (!ReadRow(sheet, 1, 1, 10, &texts) || texts != Titles()) {
+        } else if (!ReadRow(sheet, 1, 1, 10, &texts)) {
             problem = QStringLiteral("-");
+        } else if (texts != Titles()) {
+            // The first title that differs: where, what it must read and what it reads.
+            const QStringList titles = Titles();
+            int c = 0;
+            while (c < titles.size() && texts.value(c) == titles[c])
+                ++c;
+            problem = ReadUiText("FrmManinfo", "MsgImpTitle")
+                          .arg(workbook::ColumnName(c + 1), titles.value(c), texts.value(c));
         } else {
             const int used = sheet.GetUsedRange().GetRows().GetCount();
-            QSet<QString> units;
-            for (int r = 2; r <= used && problem.isEmpty(); ++r) {
+            QHash<QString, int> units; // unit number -> the row that holds it
+            for (int r = 2; r <= used && refusal.isEmpty(); ++r) {
                 ReadRow(sheet, r, 1, 10, &texts);
                 bool empty = true;
                 for (const QString& t : texts)
@@ -671,14 +728,23 @@ void CDelegateDlg::OnImport() {
                 if (empty)
                     continue; // a blank line of the sheet
                 // One delegate per unit, 1 to 250, stored as its value.
-                const QString cellNo = CellNoValue(texts.value(0));
-                if (cellNo.isEmpty() || cellNo == u"0" || text::WToI(cellNo) > 250 ||
-                    units.contains(cellNo)) {
-                    problem =
-                        QStringLiteral("A") + QString::number(r) + QStringLiteral(": ") + texts.value(0);
+                const QString typed = texts.value(0);
+                const QString cellNo = CellNoValue(typed);
+                QString reason;
+                if (typed.trimmed().isEmpty())
+                    reason = ReadUiText("FrmManinfo", "MsgImpUnitEmpty");
+                else if (cellNo.isEmpty() || cellNo == u"0" || text::WToI(cellNo) > 250)
+                    reason = ReadUiText("FrmManinfo", "MsgImpUnitBad").arg(typed);
+                else if (units.contains(cellNo))
+                    reason = ReadUiText("FrmManinfo", "MsgImpUnitTwice")
+                                 .arg(cellNo, QString::number(units.value(cellNo)));
+                if (!reason.isEmpty()) {
+                    refusal = ReadUiText("FrmManinfo", "MsgImpRow")
+                                  .arg(QString::number(r), Titles().value(0), reason) +
+                              QStringLiteral("\n") + ReadUiText("FrmManinfo", "MsgImpKept");
                     break;
                 }
-                units.insert(cellNo);
+                units.insert(cellNo, r);
                 texts[0] = cellNo;
                 rows << texts;
             }
@@ -692,27 +758,25 @@ void CDelegateDlg::OnImport() {
         formatError(problem == u"-" ? QString() : problem);
         return; // the list and the database are unchanged
     }
-    // The workbook's rows replace the meeting's delegates, all or nothing.
-    {
-        CDbConnection conn;
-        conn.Open(m_strDbPath);
-        CDbTransaction trans(conn);
-        bool ok = trans.IsActive() && conn.Execute(QStringLiteral("delete from Employees"));
-        for (int i = 0; ok && i < rows.size(); ++i) {
-            const QStringList& t = rows[i];
-            QVariantList values;
-            for (int c = 0; c < 10; ++c)
-                values << QVariant(t.value(c).isNull() ? QStringLiteral("") : t.value(c));
-            values << QVariant(m_strGroup.isNull() ? QStringLiteral("") : m_strGroup);
-            ok = conn.Execute(
-                QStringLiteral("insert into Employees (CellNo, EmpName, EmpSex, Nationality, Unit, Title, "
-                               "Office_phone, delegacy, presidium, SeatNo, Grouping) "
-                               "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                values);
-        }
-        if (ok)
-            trans.Commit(); // a failure is shown and rolled back; the old delegates stay
+    if (!refusal.isEmpty()) {
+        ui::MessageBox(owner, refusal, ReadUiText("FrmManinfo", "clew"), ui::MB_OK | ui::MB_ICONERROR);
+        return;
     }
+    if (rows.isEmpty()) {
+        // Only the title row: nothing to put in place of the meeting's delegates.
+        Message("MsgImpNoRows", ui::MB_OK | ui::MB_ICONINFORMATION);
+        return;
+    }
+    // The workbook's rows replace the meeting's delegates, all or nothing, once the
+    // operator has agreed to lose the ones there are.
+    const int existing = StoredCount();
+    if (existing > 0 &&
+        ui::MessageBox(owner,
+                       ReadUiText("FrmManinfo", "MsgImpReplace")
+                           .arg(QString::number(rows.size()), QString::number(existing)),
+                       ReadUiText("FrmManinfo", "clew"), ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
+        return;
+    StoreImported(rows);
     RefreshList();
     m_nRowCount = m_list.GetItemCount();
     m_nCurRow = m_nRowCount;

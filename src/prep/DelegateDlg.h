@@ -12,6 +12,11 @@
 //
 // Unit numbers are stored as their decimal value ("007" is stored as "7"), 1 to 250,
 // one delegate per unit: sign-in matches delegates to units by number.
+//
+// An import refuses a workbook with a wrong title row or a row whose unit number is
+// missing, outside 1 to 250 or used twice (naming the row, the column and the reason),
+// changes nothing for a workbook without delegates (and says so), and asks before it
+// replaces the meeting's delegates; the photos of units still listed stay.
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -82,6 +87,7 @@ public:
     void OnPrev();
     void OnNext();
     void OnLast();
+    // Reads Sheet1 of the chosen workbook; see the top of this file.
     void OnImport();
     void OnExport();
 
@@ -119,6 +125,10 @@ private:
     Check CheckFields(QString* cellNo) const;
     void ReadFieldsInto(class CEmployeesSet& set, const QString& cellNo) const;
     bool StorePhoto(const QString& cellNo);
+    int StoredCount() const;
+    // The imported rows in place of the meeting's delegates, with the photos of the
+    // units that stay; all or nothing.
+    bool StoreImported(const QList<QStringList>& rows);
     void ClearFields();
     void FreePhoto();
     void Goto(int row);

@@ -498,7 +498,7 @@ void CMeetingSetDlg::OnSave() {
     QString dbRel;
     const bool renamed = m_bNewMeeting || name != m_strCurMeeting;
     if (!MeetingDbPath(name, &dbRel) && renamed) {
-        Inform(ReadUiText("FrmMeeset", "MsgBadName"));
+        Inform(MeetingNameRefusal(name));
         return;
     }
     const bool saved = m_bNewMeeting ? SaveNew(name, dbRel) : SaveModified(name, dbRel);

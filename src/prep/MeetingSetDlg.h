@@ -15,7 +15,7 @@
 //   - "/MeeFile/Meebanner/<insertdate>.rtf", its banner, written by the editor.
 // Delete removes all four; a folder or banner name that is not of that form is never
 // removed. Names go through core/MeetingPaths.h: a name that cannot be a file name is
-// refused with MsgBadName before anything is written.
+// refused (MeetingNameRefusal: MsgNameLong names the limit) before anything is written.
 #include <QString>
 #include <functional>
 

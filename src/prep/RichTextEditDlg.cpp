@@ -177,6 +177,9 @@ void CRichTextEditDlg::NewDocument() {
     f.setForeground(QColor(255, 255, 255));
     f.setFontPointSize(kTitlePoints);
     c.mergeCharFormat(f);
+    // The empty lines carry it too: what is typed there starts in it, and the file
+    // saves it for them.
+    c.mergeBlockCharFormat(f);
     // The caret after the title: a first key press adds to it instead of replacing it.
     c.movePosition(QTextCursor::End);
     m_edit.setTextCursor(c);

@@ -1,13 +1,29 @@
-// The export of the video library.
+// The export of the video library, and its start-up when it is loaded.
 #include <QCoreApplication>
 #include <memory>
 
 #include "tessmo/Tessmo.h"
+#include "tessmo/TessmoApp.h"
 #include "tessmo/VideoPlayBackDlg.h"
 
 namespace {
-bool s_bInDisplay = false;
+
+CTessmoApp& TheApp() {
+    static CTessmoApp app;
+    return app;
 }
+
+bool s_bLoaded = false;
+bool s_bInDisplay = false;
+
+// The dynamic loader runs this before it hands the library to the host. A failed
+// start-up cannot make the load itself fail; the library then stays unloaded in effect:
+// Display returns at once.
+__attribute__((constructor)) void LoadLibraryStartUp() {
+    s_bLoaded = TheApp().InitInstance();
+}
+
+} // namespace
 
 extern "C" __attribute__((visibility("default"))) void
 Display(QWidget* captureWindow, codec::BitmapInfo videoFormat, codec::CompressorVars compressVars) {
@@ -15,6 +31,10 @@ Display(QWidget* captureWindow, codec::BitmapInfo videoFormat, codec::Compressor
     QCoreApplication* app = QCoreApplication::instance();
     if (s_bInDisplay || CVideoPlayBackDlg::Running() || !app || !app->inherits("QApplication"))
         return;
+    if (!s_bLoaded) {
+        TheApp().ShowHeldMessage();
+        return;
+    }
     s_bInDisplay = true;
     auto dlg = std::make_unique<CVideoPlayBackDlg>();
     dlg->m_hCapture = captureWindow;

@@ -10,6 +10,7 @@
 #include "platform/capture/Capture.h"
 #include "platform/codec/Codecs.h"
 #include "platform/ui/MessageBox.h"
+#include "tessmo/TessmoApp.h"
 
 namespace {
 
@@ -19,8 +20,6 @@ constexpr int kPictureWidth = 320;
 constexpr int kPictureHeight = 240;
 constexpr int kPreviewRateMs = 24;
 constexpr int kSaveCommand = 32771;
-
-const QString kCaption = QStringLiteral("Tessmo");
 
 void PutU16(QByteArray& b, int at, uint16_t v) {
     b[at] = char(v & 0xFF);
@@ -79,7 +78,7 @@ QString CVideoPlayBackDlg::PictureFileName(const QTime& time) {
 }
 
 void CVideoPlayBackDlg::Message(const QString& text, const QString& caption) {
-    ui::MessageBox(this, text, caption.isEmpty() ? kCaption : caption, ui::MB_OK);
+    ui::MessageBox(this, text, caption.isEmpty() ? QString::fromUtf8(kTessmoTitle) : caption, ui::MB_OK);
 }
 
 int CVideoPlayBackDlg::DoModal() {
@@ -142,7 +141,7 @@ void CVideoPlayBackDlg::InitDecompressor() {
     m_decompressVars.compressor = codec::OpenCodec(type, handler, codec::Mode::Decompress);
     codec::Codec* decoder = m_decompressVars.compressor;
     if (!decoder) {
-        Message(QStringLiteral("Fail to get decompressor"), QStringLiteral("Error"));
+        Message(QStringLiteral("Fail to get decompressor"));
         return;
     }
     m_bmiCompressed = codec::BitmapInfo{};
@@ -167,12 +166,10 @@ void CVideoPlayBackDlg::InitDecompressor() {
 }
 
 void CVideoPlayBackDlg::ConnectCapture() {
-    // Without a driver nothing else can work: one message, and the rest is not tried.
-    if (!capture::IsCaptureWindow(m_hCapture) || !capture::DriverConnect(m_hCapture, 0)) {
+    // Each request goes to the window (a handle that is no capture window fails every
+    // one); each failure shows its message and the next request follows.
+    if (!capture::DriverConnect(m_hCapture, 0))
         Message(QStringLiteral("Driver Connect Failure"));
-        return;
-    }
-    m_bConnected = true;
     if (!capture::SetVideoFormat(m_hCapture, &m_bmiCapture, int(sizeof m_bmiCapture)))
         Message(QStringLiteral("Fail to set the video format"));
     capture::PreviewRate(m_hCapture, kPreviewRateMs);
@@ -299,9 +296,8 @@ void CVideoPlayBackDlg::EndDecompressor() {
 }
 
 void CVideoPlayBackDlg::DisconnectCapture() {
-    if (!m_bConnected || !capture::IsCaptureWindow(m_hCapture))
+    if (!capture::IsCaptureWindow(m_hCapture))
         return;
     capture::SetCallbackOnFrame(m_hCapture, nullptr);
     capture::DriverDisconnect(m_hCapture);
-    m_bConnected = false;
 }

@@ -79,7 +79,6 @@ private:
 
     bool m_bCompressing = false;   // the compression sequence runs
     bool m_bDecompressing = false; // the decompression has begun
-    bool m_bConnected = false;
     bool m_bDrawErrorShown = false;
     QMenuBar* m_pMenuBar = nullptr;
     QAction* m_pSaveAction = nullptr;

@@ -7,6 +7,7 @@
 #include "core/DbConnection.h"
 #include "core/ExcelList.h"
 #include "core/ExcelWorksheet.h"
+#include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/Workbook.h"
 #include "workbook/WorkbookTestUtil.h"
 
@@ -85,6 +86,26 @@ protected:
         m_files.AnswerNext(path);
         Click(m_page->m_btnImport);
     }
+
+    QString DbRel() const { return QStringLiteral("/Data/") + m_meeting + QStringLiteral(".mdb"); }
+
+    void SetPhoto(const QString& cellNo, const QByteArray& bytes) {
+        CDbConnection conn;
+        conn.Open(DbRel());
+        EXPECT_TRUE(conn.Execute(QStringLiteral("update Employees set Photo = ? where CellNo = ?"),
+                                 {QVariant(bytes), QVariant(cellNo)}));
+        conn.Close();
+    }
+
+    QByteArray PhotoOf(const QString& cellNo) const {
+        CDbConnection conn;
+        conn.Open(DbRel());
+        db::Recordset& rs =
+            conn.Query(QStringLiteral("select Photo from Employees where CellNo = ?"), {QVariant(cellNo)});
+        const QByteArray photo = rs.IsEOF() ? QByteArray() : rs.Field(QStringLiteral("Photo")).toByteArray();
+        conn.Close();
+        return photo;
+    }
 };
 
 TEST_F(DelegateExcel, ExportWritesTheListAsShownToAnXlsxThatOpenpyxlReads) {
@@ -114,7 +135,11 @@ TEST_F(DelegateExcel, ExportWritesTheListAsShownToAnXlsxThatOpenpyxlReads) {
             const QJsonObject cell = cells[workbook::CellName(r + 1, c + 1)].toObject();
             EXPECT_EQ(cell[QStringLiteral("value")].toString(), expected[r][c]) << r + 1 << "," << c + 1;
             if (!expected[r][c].isEmpty()) {
-                EXPECT_EQ(cell[QStringLiteral("type")].toString(), QStringLiteral("s"));
+                // Unit numbers and other plain numbers are number cells ("0012" stays a text).
+                EXPECT_EQ(cell[QStringLiteral("type")].toString(), workbook::IsPlainNumberText(expected[r][c])
+                                                                       ? QStringLiteral("n")
+                                                                       : QStringLiteral("s"))
+                    << expected[r][c].toStdString();
                 EXPECT_EQ(cell[QStringLiteral("align")].toString(), QStringLiteral("left"));
             }
         }
@@ -183,27 +208,126 @@ TEST_F(DelegateExcel, ExportAsksBeforeReplacingAnotherFileAndReportsFailures) {
     EXPECT_FALSE(QFile::exists(m_dir.File(QStringLiteral("/t.xlsx"))));
 }
 
-TEST_F(DelegateExcel, ImportReplacesTheDelegatesByTheWorkbooksRows) {
+TEST_F(DelegateExcel, ImportAsksThenReplacesTheDelegatesByTheWorkbooksRows) {
     Add(QStringLiteral("5"), QStringLiteral("旧代表"));
+    const QList<QStringList> before = StoredRows();
     QList<QStringList> rows = {Titles()};
     rows += Delegates();
     rows.insert(2, QStringList{QString(), QStringLiteral("  ")}); // a blank row is skipped
     rows[1][0] = QStringLiteral("001");                           // stored as unit 1
     const QString path = MakeBook(QStringLiteral("in.xlsx"), rows);
+    const QString question = T("MsgImpReplace").arg(QStringLiteral("3"), QStringLiteral("1"));
+    ASSERT_TRUE(question.contains(QStringLiteral(" 1 "))) << question.toStdString();
+
+    // No: nothing changes.
+    m_boxes.Clear();
+    m_boxes.AnswerNext(ui::IDNO);
     Import(path);
-    EXPECT_EQ(m_boxes.Boxes().size(), 1); // the one add message only
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, question);
+    EXPECT_EQ(m_boxes.Boxes()[0].caption, T("clew"));
+    EXPECT_EQ(m_boxes.Boxes()[0].flags & 0x0F, unsigned(ui::MB_YESNO));
+    EXPECT_EQ(StoredRows(), before);
+    EXPECT_EQ(ListColumn(1), QStringList{QStringLiteral("旧代表")});
+
+    // Yes: the workbook's rows in place of the old ones.
+    m_boxes.Clear();
+    m_boxes.AnswerNext(ui::IDYES);
+    Import(path);
+    EXPECT_EQ(m_boxes.Count(), 1) << LastBox().toStdString(); // the question only
     EXPECT_EQ(StoredRows(), Delegates());
     EXPECT_EQ(m_page->m_pCount->text(), QStringLiteral("3"));
     EXPECT_EQ(ListColumn(1),
               (QStringList{QStringLiteral("张三"), QStringLiteral("李四"), Delegates()[2][1]}));
-    // Twice: the same three, not six.
+    // Twice: the same three, not six; the question names the three there are.
+    m_boxes.Clear();
+    m_boxes.AnswerNext(ui::IDYES);
     Import(path);
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, T("MsgImpReplace").arg(QStringLiteral("3"), QStringLiteral("3")));
     EXPECT_EQ(StoredRows(), Delegates());
+}
 
-    // Only the title row: the meeting has no delegates afterwards.
-    Import(MakeBook(QStringLiteral("titles.xlsx"), {Titles()}));
-    EXPECT_EQ(StoredRows().size(), 0);
-    EXPECT_EQ(m_page->m_pCount->text(), QStringLiteral("0"));
+// A workbook with only its title row (or only blank rows below it) holds no delegates:
+// the meeting's delegates and their photos stay, the list too, and the page says so.
+TEST_F(DelegateExcel, AWorkbookWithoutDelegatesChangesNothingAndSaysSo) {
+    Add(QStringLiteral("5"), QStringLiteral("旧代表"));
+    Add(QStringLiteral("6"), QStringLiteral("另一位"));
+    SetPhoto(QStringLiteral("5"), "BM-photo-5");
+    const QList<QStringList> before = StoredRows();
+    for (const QString& path :
+         {MakeBook(QStringLiteral("titles.xlsx"), {Titles()}),
+          MakeBook(QStringLiteral("blank.xlsx"), {Titles(), QStringList{QStringLiteral(" "), QString()}})}) {
+        m_boxes.Clear();
+        Import(path);
+        ASSERT_EQ(m_boxes.Count(), 1) << path.toStdString();
+        EXPECT_EQ(m_boxes.Boxes()[0].text, T("MsgImpNoRows"));
+        EXPECT_EQ(StoredRows(), before);
+        EXPECT_EQ(PhotoOf(QStringLiteral("5")), QByteArray("BM-photo-5"));
+        EXPECT_EQ(ListColumn(0), (QStringList{QStringLiteral("5"), QStringLiteral("6")}));
+        EXPECT_EQ(m_page->m_pCount->text(), QStringLiteral("2"));
+    }
+}
+
+// 250 delegates replace those there are once the operator agrees; the photos of units
+// the workbook still lists stay with their units (a unit stored as "012" is unit 12),
+// the others go with their rows.
+TEST_F(DelegateExcel, AnImportAfterTheQuestionKeepsThePhotosOfRemainingUnits) {
+    Add(QStringLiteral("7"), QStringLiteral("七号"));
+    Add(QStringLiteral("100"), QStringLiteral("百号"));
+    Add(QStringLiteral("200"), QStringLiteral("二百号"));
+    {
+        CDbConnection conn;
+        conn.Open(DbRel());
+        ASSERT_TRUE(conn.Execute(QStringLiteral("insert into Employees (CellNo, EmpName, Grouping) "
+                                                "values ('012', '旧格式', '')")));
+        conn.Close();
+    }
+    SetPhoto(QStringLiteral("7"), "BM-seven");
+    SetPhoto(QStringLiteral("012"), "BM-twelve");
+    SetPhoto(QStringLiteral("100"), "BM-hundred");
+    SetPhoto(QStringLiteral("200"), "BM-two-hundred");
+
+    QList<QStringList> rows = {Titles()};
+    for (int u = 250; u >= 1; --u) // in another order than the units
+        rows << QStringList{QString::number(u), QStringLiteral("代表") + QString::number(u), T("cbSex1")};
+    m_boxes.Clear();
+    m_boxes.AnswerNext(ui::IDYES);
+    Import(MakeBook(QStringLiteral("all.xlsx"), rows));
+    ASSERT_EQ(m_boxes.Count(), 1) << LastBox().toStdString();
+    EXPECT_EQ(m_boxes.Boxes()[0].text, T("MsgImpReplace").arg(QStringLiteral("250"), QStringLiteral("4")));
+    ASSERT_EQ(StoredRows().size(), 250);
+    EXPECT_EQ(StoredRows()[0][0], QStringLiteral("250"));
+    EXPECT_EQ(m_page->m_pCount->text(), QStringLiteral("250"));
+    EXPECT_EQ(PhotoOf(QStringLiteral("7")), QByteArray("BM-seven"));
+    EXPECT_EQ(PhotoOf(QStringLiteral("12")), QByteArray("BM-twelve"));
+    EXPECT_EQ(PhotoOf(QStringLiteral("100")), QByteArray("BM-hundred"));
+    EXPECT_EQ(PhotoOf(QStringLiteral("200")), QByteArray("BM-two-hundred"));
+    EXPECT_EQ(PhotoOf(QStringLiteral("1")), QByteArray());
+    // Shown with the delegate, as any photo.
+    const int row = int(ListColumn(0).indexOf(QStringLiteral("7")));
+    ASSERT_GE(row, 0);
+    ClickRow(row);
+    EXPECT_EQ(m_page->m_pPhotoData, QByteArray("BM-seven"));
+
+    // A smaller list: units 7 and 12 keep theirs, 100 and 200 are gone with their rows.
+    m_boxes.Clear();
+    m_boxes.AnswerNext(ui::IDYES);
+    Import(MakeBook(QStringLiteral("two.xlsx"),
+                    {Titles(), QStringList{QStringLiteral("12"), QStringLiteral("十二")},
+                     QStringList{QStringLiteral("7"), QStringLiteral("七")}}));
+    ASSERT_EQ(m_boxes.Count(), 1);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, T("MsgImpReplace").arg(QStringLiteral("2"), QStringLiteral("250")));
+    EXPECT_EQ(ListColumn(0), (QStringList{QStringLiteral("12"), QStringLiteral("7")}));
+    EXPECT_EQ(PhotoOf(QStringLiteral("7")), QByteArray("BM-seven"));
+    EXPECT_EQ(PhotoOf(QStringLiteral("12")), QByteArray("BM-twelve"));
+    CDbConnection conn;
+    conn.Open(DbRel());
+    EXPECT_EQ(conn.Query(QStringLiteral("select count(*) as n from Employees where length(Photo) > 0"))
+                  .Field(QStringLiteral("n"))
+                  .toInt(),
+              2);
+    conn.Close();
 }
 
 TEST_F(DelegateExcel, RefusedWorkbooksChangeNothing) {
@@ -214,22 +338,17 @@ TEST_F(DelegateExcel, RefusedWorkbooksChangeNothing) {
     QStringList shortTitles = Titles();
     shortTitles.removeLast();
     const QStringList good = Delegates()[0];
-    QStringList unit0 = good, unit251 = good, unitText = good;
-    unit0[0] = QStringLiteral("0");
-    unit251[0] = QStringLiteral("251");
-    unitText[0] = QStringLiteral("1a");
     const struct {
         const char* what;
         QString path;
+        QString detail; // the line below the fixed text, when there is one to check
     } cases[] = {
-        {"a title with an extra blank", MakeBook(QStringLiteral("blank.xlsx"), {blank, good})},
-        {"nine titles", MakeBook(QStringLiteral("short.xlsx"), {shortTitles, good})},
+        {"a title with an extra blank", MakeBook(QStringLiteral("blank.xlsx"), {blank, good}),
+         T("MsgImpTitle").arg(QStringLiteral("D"), Titles()[3], blank[3])},
+        {"nine titles", MakeBook(QStringLiteral("short.xlsx"), {shortTitles, good}),
+         T("MsgImpTitle").arg(QStringLiteral("J"), Titles()[9], QString())},
         {"no sheet Sheet1",
          MakeBook(QStringLiteral("other.xlsx"), {Titles(), good}, QStringLiteral("Delegates"))},
-        {"unit 0", MakeBook(QStringLiteral("u0.xlsx"), {Titles(), unit0})},
-        {"unit 251", MakeBook(QStringLiteral("u251.xlsx"), {Titles(), unit251})},
-        {"a unit that is no number", MakeBook(QStringLiteral("ut.xlsx"), {Titles(), unitText})},
-        {"one unit twice", MakeBook(QStringLiteral("twice.xlsx"), {Titles(), good, good})},
         {"a text file",
          testsupport::WriteFile(m_dir.File(QStringLiteral("/text.xlsx")), "单元号,姓名\n1,a\n")},
         {"a compound file without a workbook (as an encrypted .xlsx is)",
@@ -241,6 +360,8 @@ TEST_F(DelegateExcel, RefusedWorkbooksChangeNothing) {
         Import(c.path);
         ASSERT_EQ(m_boxes.Count(), 1) << c.what;
         EXPECT_TRUE(m_boxes.Boxes()[0].text.startsWith(ExcelFormatText())) << c.what;
+        if (!c.detail.isEmpty())
+            EXPECT_EQ(m_boxes.Boxes()[0].text, ExcelFormatText() + QStringLiteral("\n") + c.detail) << c.what;
         EXPECT_EQ(m_boxes.Boxes()[0].caption, QStringLiteral("Error")) << c.what;
         EXPECT_EQ(m_boxes.Boxes()[0].flags & 0xF0, unsigned(ui::MB_ICONERROR)) << c.what;
         EXPECT_EQ(StoredRows(), before) << c.what;
@@ -250,6 +371,53 @@ TEST_F(DelegateExcel, RefusedWorkbooksChangeNothing) {
     m_boxes.Clear();
     Click(m_page->m_btnImport);
     EXPECT_EQ(m_boxes.Count(), 0);
+}
+
+// A row that cannot be imported is named with its row, the unit-number column's title
+// and the reason, in the interface language; nothing is imported.
+TEST_F(DelegateExcel, ARefusedRowIsNamedWithItsColumnAndReason) {
+    Add(QStringLiteral("5"), QStringLiteral("旧代表"));
+    const QList<QStringList> before = StoredRows();
+    const QStringList good = Delegates()[0];
+    QStringList unit0 = good, unit251 = good, unitText = good, noUnit = good, other = good;
+    unit0[0] = QStringLiteral("0");
+    unit251[0] = QStringLiteral("251");
+    unitText[0] = QStringLiteral("1a");
+    noUnit[0] = QString();
+    other[0] = QStringLiteral("2");
+    for (const char* language :
+         {"/System/Menu/menu.ini", "/System/Menu/menu_e.ini", "/System/Menu/menu_p.ini"}) {
+        m_dir.UseLanguage(QString::fromLatin1(language));
+        const auto line = [](int row, const QString& reason) {
+            return T("MsgImpRow").arg(QString::number(row), T("LstText1"), reason) + QStringLiteral("\n") +
+                   T("MsgImpKept");
+        };
+        const struct {
+            const char* what;
+            QList<QStringList> rows;
+            QString text;
+        } cases[] = {
+            {"unit 0", {Titles(), unit0}, line(2, T("MsgImpUnitBad").arg(QStringLiteral("0")))},
+            {"unit 251", {Titles(), other, unit251}, line(3, T("MsgImpUnitBad").arg(QStringLiteral("251")))},
+            {"a unit that is no number",
+             {Titles(), unitText},
+             line(2, T("MsgImpUnitBad").arg(QStringLiteral("1a")))},
+            {"no unit", {Titles(), other, noUnit}, line(3, T("MsgImpUnitEmpty"))},
+            {"one unit twice",
+             {Titles(), good, other, good},
+             line(4, T("MsgImpUnitTwice").arg(QStringLiteral("1"), QStringLiteral("2")))},
+        };
+        for (const auto& c : cases) {
+            m_boxes.Clear();
+            Import(MakeBook(QStringLiteral("row.xlsx"), c.rows));
+            ASSERT_EQ(m_boxes.Count(), 1) << language << " " << c.what;
+            EXPECT_EQ(m_boxes.Boxes()[0].text, c.text) << language << " " << c.what;
+            EXPECT_FALSE(T("MsgImpRow").isEmpty() || T("MsgImpUnitBad").isEmpty()) << language;
+            EXPECT_EQ(m_boxes.Boxes()[0].caption, T("clew")) << c.what;
+            EXPECT_EQ(m_boxes.Boxes()[0].flags & 0xF0, unsigned(ui::MB_ICONERROR)) << c.what;
+            EXPECT_EQ(StoredRows(), before) << c.what;
+        }
+    }
 }
 
 // An exported list saved again by LibreOffice as .xlsx and as .xls (and the .xls under an
@@ -290,15 +458,19 @@ TEST_F(DelegateExcel, AnImportThatFailsHalfwayKeepsTheOldDelegates) {
                            "when new.EmpName = '李四' begin select raise(abort, 'refused'); end")));
         conn.Close();
     }
+    SetPhoto(QStringLiteral("5"), "BM-five");
     QList<QStringList> rows = {Titles()};
     rows += Delegates(); // the second row is refused by the database
+    rows[1][0] = QStringLiteral("5");
     m_boxes.Clear();
+    m_boxes.AnswerNext(ui::IDYES);
     Import(MakeBook(QStringLiteral("half.xlsx"), rows));
     EXPECT_GE(m_boxes.Count(), 1); // the database's error
     ASSERT_EQ(StoredRows().size(), 1);
     EXPECT_EQ(StoredRows()[0][1], QStringLiteral("旧代表"));
     EXPECT_EQ(ListColumn(1), QStringList{QStringLiteral("旧代表")});
     EXPECT_EQ(m_page->m_pCount->text(), QStringLiteral("1"));
+    EXPECT_EQ(PhotoOf(QStringLiteral("5")), QByteArray("BM-five")); // the photo is still there
 }
 
 TEST(ExcelProcedures, ReadRowAndExportNames) {

@@ -320,7 +320,12 @@ TEST(CreateMeetingDatabase, RefusedNamesTouchNothingOutsideData) {
         boxes.Clear();
         boxes.AnswerNext(ui::IDYES); // would answer a question, which must not come
         EXPECT_EQ(CreateMeetingDatabase(name), MeetingDbResult::Refused) << name.toStdString();
-        EXPECT_EQ(boxes.Texts(), QStringList{Text("MsgBadName")}) << name.toStdString();
+        // A name that is only too long is told the limit.
+        const QString expected =
+            name.size() == 300
+                ? Text("MsgNameLong").arg(QStringLiteral("251"), QStringLiteral("83"), QStringLiteral("300"))
+                : Text("MsgBadName");
+        EXPECT_EQ(boxes.Texts(), QStringList{expected}) << name.toStdString();
         EXPECT_EQ(boxes.Boxes()[0].caption, Text("MsgClew"));
     }
     ASSERT_TRUE(sys.open(QIODevice::ReadOnly));

@@ -1,18 +1,21 @@
 #pragma once
 // Exported workbooks read back by openpyxl (Debian's own Python): the rows of Sheet1 as
-// texts, and whether every written cell is a text cell aligned left.
+// texts, and whether every written cell is aligned left and is a number cell exactly
+// where its text is a plain number (counts are numbers, "62.50%" or "07" stay texts).
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QList>
 #include <QStringList>
 
+#include "platform/workbook/NumberFormat.h"
 #include "workbook/WorkbookTestUtil.h"
 
 namespace posttest {
 
 struct ReadBack {
-    QList<QStringList> rows; // empty cells as ""
-    bool allTextLeft = false;
+    QList<QStringList> rows;     // empty cells as ""
+    bool cellsAsWritten = false; // left-aligned; numbers exactly where the text is a plain number
+    int numberCells = 0;
 };
 
 inline ReadBack ReadExport(const QString& path) {
@@ -20,13 +23,27 @@ inline ReadBack ReadExport(const QString& path) {
 import json, sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1])["Sheet1"]
 rows = [["" if v is None else str(v) for v in r] for r in ws.iter_rows(values_only=True)]
-ok = all(c.data_type == "s" and c.alignment.horizontal == "left"
-         for r in ws.iter_rows() for c in r if c.value is not None)
-print(json.dumps({"rows": rows, "ok": ok}))
+types = [["" if c.value is None else c.data_type for c in r] for r in ws.iter_rows()]
+left = all(c.alignment.horizontal == "left" for r in ws.iter_rows() for c in r if c.value is not None)
+print(json.dumps({"rows": rows, "types": types, "left": left}))
 )");
     const QJsonObject o = QJsonDocument::fromJson(wbtest::RunPython(script, {path})).object();
     ReadBack back;
-    for (const QJsonValue& r : o.value(QStringLiteral("rows")).toArray()) {
+    back.cellsAsWritten = o.value(QStringLiteral("left")).toBool();
+    const QJsonArray rows = o.value(QStringLiteral("rows")).toArray();
+    const QJsonArray types = o.value(QStringLiteral("types")).toArray();
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].toArray().size(); ++c) {
+            const QString text = rows[r].toArray()[c].toString();
+            const QString type = types[r].toArray()[c].toString();
+            if (text.isEmpty())
+                continue;
+            const bool number = type == QStringLiteral("n");
+            back.numberCells += number ? 1 : 0;
+            if (number != workbook::IsPlainNumberText(text) || (!number && type != QStringLiteral("s")))
+                back.cellsAsWritten = false;
+        }
+    for (const QJsonValue& r : rows) {
         QStringList cells;
         for (const QJsonValue& c : r.toArray())
             cells << c.toString();
@@ -35,7 +52,6 @@ print(json.dumps({"rows": rows, "ok": ok}))
             cells.removeLast();
         back.rows << cells;
     }
-    back.allTextLeft = o.value(QStringLiteral("ok")).toBool();
     return back;
 }
 

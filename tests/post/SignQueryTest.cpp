@@ -119,7 +119,8 @@ TEST_F(SignQuery, ExportWritesExactlyTheListBelowTheHeadings) {
         ASSERT_TRUE(QFile::exists(path)) << m_boxes.Texts().join(QStringLiteral("|")).toStdString();
         const ReadBack back = ReadExport(path);
         EXPECT_EQ(back.rows, Trimmed(QList<QStringList>{m_page.Titles()} + Rows()));
-        EXPECT_TRUE(back.allTextLeft);
+        EXPECT_TRUE(back.cellsAsWritten);
+        EXPECT_GT(back.numberCells, 0); // the unit numbers, as numbers
     }
     EXPECT_EQ(m_boxes.Count(), 0) << m_boxes.Texts().join(QStringLiteral("|")).toStdString();
 }

@@ -240,6 +240,7 @@ TEST_F(VoteQuery, ExportsOfEveryKindReadBackAsTheListShows) {
     if (!wbtest::HaveOpenpyxl())
         GTEST_SKIP() << "python3-openpyxl is not installed for /usr/bin/python3";
     SetQueryListExport(&ExportList);
+    int numbers = 0;
     for (int k = K::KindVote; k <= K::KindPoll; ++k) {
         Choose(KindName(k));
         Click(m_page->m_btnShowAll);
@@ -253,8 +254,10 @@ TEST_F(VoteQuery, ExportsOfEveryKindReadBackAsTheListShows) {
         EXPECT_EQ(back.rows[0], m_page->HeadingsOf(k));
         EXPECT_EQ(back.rows[0].size(), m_page->ListOf(k)->GetColumnCount());
         EXPECT_EQ(back.rows, Trimmed(Rows{m_page->HeadingsOf(k)} + ListRows(k))) << "kind " << k;
-        EXPECT_TRUE(back.allTextLeft);
+        EXPECT_TRUE(back.cellsAsWritten);
+        numbers += back.numberCells;
     }
+    EXPECT_GT(numbers, 0); // the counts, as numbers that sums in the workbook add up
     EXPECT_EQ(m_boxes.Count(), 0);
 }
 

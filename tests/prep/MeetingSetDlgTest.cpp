@@ -190,7 +190,14 @@ TEST_F(MeetingPage, RefusedInputCreatesNothing) {
         {QStringLiteral(".."), QStringLiteral("5"), Text("MsgBadName")},
         {QStringLiteral("."), QStringLiteral("5"), Text("MsgBadName")},
         {QStringLiteral("a\\b"), QStringLiteral("5"), Text("MsgBadName")},
-        {QString(100, QChar(0x4F1A)), QStringLiteral("5"), Text("MsgBadName")}, // 300 bytes
+        // The file name "<name>.mdb" takes 255 bytes: 83 Chinese characters, not the 250
+        // the field takes; the refusal says so.
+        {QString(84, QChar(0x4F1A)), QStringLiteral("5"),
+         Text("MsgNameLong").arg(QStringLiteral("251"), QStringLiteral("83"), QStringLiteral("252"))},
+        {QString(100, QChar(0x4F1A)), QStringLiteral("5"),
+         Text("MsgNameLong").arg(QStringLiteral("251"), QStringLiteral("83"), QStringLiteral("300"))},
+        {QString(80, QChar(0x4F1A)) + QStringLiteral("/") + QString(10, QChar(0x4F1A)), QStringLiteral("5"),
+         Text("MsgBadName")},
     };
     for (const Case& c : cases) {
         boxes.Clear();
@@ -208,6 +215,22 @@ TEST_F(MeetingPage, RefusedInputCreatesNothing) {
     EXPECT_EQ(
         QDir(theApp.AppPath(QStringLiteral("/MeeFile"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
         QStringList{QStringLiteral("Meebanner")});
+}
+
+// The longest names that fit: 83 Chinese characters, 250 letters (all the field takes),
+// and a mix up to 251 bytes.
+TEST_F(MeetingPage, NamesUpToTheFileNameLimitAreSaved) {
+    const QString names[] = {QString(83, QChar(0x4F1A)), QString(250, u'n'),
+                             QString(82, QChar(0x4F1A)) + QStringLiteral("ab")}; // 246 + 2 bytes
+    for (const QString& name : names) {
+        boxes.Clear();
+        SaveNew(name);
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(QStringLiteral("|")).toStdString();
+        EXPECT_TRUE(
+            QFileInfo::exists(theApp.AppPath(QStringLiteral("/Data/") + name + QStringLiteral(".mdb"))))
+            << name.size();
+    }
+    EXPECT_EQ(Meetings().size(), 3);
 }
 
 TEST_F(MeetingPage, DuplicateNameIsRefusedAndASecondMeetingInTheSameSecondStepsOn) {

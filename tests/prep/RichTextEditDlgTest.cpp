@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextList>
@@ -140,6 +141,40 @@ TEST_F(Editor, NewDocumentIsThreeEmptyLinesAndTheTitleInWhite45Points) {
     EXPECT_NEAR(d.geometry().center().x(), QGuiApplication::primaryScreen()->geometry().center().x(), 1);
     EXPECT_FALSE(d.m_edit.textCursor().hasSelection()) << "a first key press must not replace the title";
     EXPECT_FALSE(QFile::exists(program.File(kBannerRel))) << "nothing saved before Save";
+}
+
+// The three empty lines of a new banner are in the title's white 45 points too: what is
+// typed there starts in it, and the saved file keeps it for them (no line at the
+// control's 9-point default).
+TEST_F(Editor, ANewBannerSavesItsEmptyLinesInTheDefaultFormat) {
+    CRichTextEditDlg& d = Open();
+    for (QTextBlock b = d.m_edit.document()->begin(); b.isValid(); b = b.next()) {
+        EXPECT_EQ(b.charFormat().fontPointSize(), CRichTextEditDlg::kTitlePoints) << b.blockNumber();
+        EXPECT_EQ(b.charFormat().foreground().color(), QColor(255, 255, 255)) << b.blockNumber();
+    }
+    Press(CRichTextEditDlg::ID_FILE_SAVE);
+    const QByteArray rtfText = ReadAll(program.File(kBannerRel));
+    EXPECT_FALSE(rtfText.contains("\\fs18")) << rtfText.toStdString();
+    EXPECT_FALSE(rtfText.contains("\\cf0")) << rtfText.toStdString();
+    QTextDocument back;
+    ASSERT_TRUE(rtf::ReadFile(program.File(kBannerRel), &back));
+    ASSERT_EQ(back.blockCount(), 4);
+    for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {
+        const QTextCharFormat f = b.length() > 1 ? b.begin().fragment().charFormat() : b.charFormat();
+        EXPECT_EQ(f.fontPointSize(), CRichTextEditDlg::kTitlePoints) << b.blockNumber();
+        EXPECT_EQ(f.foreground().color(), QColor(255, 255, 255)) << b.blockNumber();
+    }
+
+    // Typed on the first empty line: white 45 points, like the title.
+    QTextCursor c(d.m_edit.document());
+    c.movePosition(QTextCursor::Start);
+    d.m_edit.setTextCursor(c);
+    d.m_edit.setFocus();
+    QTest::keyClicks(&d.m_edit, QStringLiteral("ab"));
+    ASSERT_EQ(d.m_edit.document()->firstBlock().text(), QStringLiteral("ab"));
+    const QTextCharFormat typed = d.m_edit.document()->firstBlock().begin().fragment().charFormat();
+    EXPECT_EQ(typed.fontPointSize(), CRichTextEditDlg::kTitlePoints);
+    EXPECT_EQ(typed.foreground().color(), QColor(255, 255, 255));
 }
 
 TEST_F(Editor, ToolbarHasItsButtonsNamedAndOnlyTheHandledOnesEnabled) {

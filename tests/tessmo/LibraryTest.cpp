@@ -5,10 +5,21 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
 #include <dlfcn.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "PlaybackFixture.h"
 #include "tessmo/Tessmo.h"
+#include "tessmo/TessmoApp.h"
 
 namespace {
 
@@ -35,16 +46,50 @@ public:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
                     m_texts.append(box->text());
+                    m_captions.append(box->windowTitle());
                     box->accept();
                 }
         });
         m_timer.start(10);
     }
     QStringList m_texts;
+    QStringList m_captions;
 
 private:
     QTimer m_timer;
 };
+
+// Makes the socket layer refuse this process: socket() of the internet families fails
+// with "address family not supported" from now on (local sockets still open). A filter
+// of this process only; it ends with the process. False where it cannot be installed.
+#if defined(__x86_64__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr uint32_t kAuditArch = AUDIT_ARCH_AARCH64;
+#else
+constexpr uint32_t kAuditArch = 0;
+#endif
+
+bool RefuseInternetSockets() {
+    constexpr uint32_t arch = kAuditArch;
+    if (arch == 0)
+        return false;
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 4),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_INET, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_INET6, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAFNOSUPPORT),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
 
 class LibraryFixture : public PlaybackFixture {
 protected:
@@ -148,4 +193,77 @@ TEST_F(LibraryFixture, ThePictureIsSavedThroughTheFileDialog) {
     EXPECT_EQ(bytes.size(), 230454);
     EXPECT_EQ(bytes.left(2), QByteArray("BM"));
     EXPECT_TRUE(boxes.m_texts.isEmpty()) << boxes.m_texts.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(LibraryFixture, ADriverThatFailsToConnectShowsTheCaptureMessagesInOrderAndTheWindowStillOpens) {
+    qunsetenv(capture::kDriverVariable); // no test pattern, and no devices for this window
+    MessageBoxCloser boxes;
+    QStringList boxesWhenOpen;
+    bool sawWindow = false;
+    // Watches for the window without blocking: the messages come before it opens.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* playback = PlaybackWindow();
+        if (!playback || sawWindow)
+            return;
+        sawWindow = true;
+        boxesWhenOpen = boxes.m_texts;
+        playback->close();
+    });
+    watch.start(10);
+    codec::CompressorVars vars = Vars(codec::kFourCCMjpg);
+    m_display(m_window.get(), Rgb24(320, 240), vars);
+    EXPECT_TRUE(sawWindow);
+    const QStringList expected{QStringLiteral("Driver Connect Failure"),
+                               QStringLiteral("Fail to set the video format"),
+                               QStringLiteral("fail to setCallbackOnFrame function")};
+    EXPECT_EQ(boxesWhenOpen, expected);
+    EXPECT_EQ(boxes.m_texts, expected); // and nothing more when it closed
+    EXPECT_EQ(boxes.m_captions, QStringList(3, QStringLiteral("Tessmo")));
+    EXPECT_FALSE(m_window->Connected());
+    codec::CompressorFree(&vars);
+}
+
+// The start-up failure needs a process of its own, whose socket layer refuses it before
+// the library is loaded.
+TEST_F(PlaybackFixture, WhenTheSocketLayerFailsTheLibraryShowsString101AndOpensNothing) {
+    if (kAuditArch == 0)
+        GTEST_SKIP() << "no socket filter for this processor";
+    EXPECT_TRUE(SocketLayerStartup()); // this process: the library loads (the tests above)
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!RefuseInternetSockets()) {
+                std::fprintf(stderr, "no socket filter here\n");
+                _exit(3);
+            }
+            MessageBoxCloser boxes;
+            void* library = dlopen(TESSMO_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+            auto display =
+                library ? reinterpret_cast<DisplayFunction>(dlsym(library, kDisplaySymbol)) : nullptr;
+            const QStringList atLoad = boxes.m_texts;
+            bool opened = false;
+            QTimer windows;
+            QObject::connect(&windows, &QTimer::timeout, [&] {
+                if (QWidget* playback = PlaybackWindow()) {
+                    opened = true;
+                    playback->close();
+                }
+            });
+            windows.start(10);
+            codec::CompressorVars vars = Vars(codec::kHandlerUncompressed);
+            if (display)
+                display(m_window.get(), Rgb24(320, 240), vars);
+            testsupport::Spin(50);
+            std::fprintf(stderr, "loaded %d, at load [%s], later [%s], captions [%s], window %d\n",
+                         library != nullptr, qPrintable(atLoad.join(QLatin1Char('|'))),
+                         qPrintable(boxes.m_texts.join(QLatin1Char('|'))),
+                         qPrintable(boxes.m_captions.join(QLatin1Char('|'))), opened);
+            const bool sound =
+                display && atLoad == QStringList{QStringLiteral("Windows 通信端口初始化失败。")} &&
+                boxes.m_texts == atLoad && boxes.m_captions == QStringList{QStringLiteral("Tessmo")} &&
+                !opened && m_window->FramesDelivered() == 0 && !m_window->Connected();
+            _exit(sound ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -183,18 +183,43 @@ TEST_F(PlaybackFixture, AFailedSaveIsReportedAndLeavesNoFile) {
     EXPECT_TRUE(QDir(m_files.path()).isEmpty());
 }
 
-TEST_F(PlaybackFixture, WithoutADriverTheConnectFailureIsTheOneMessage) {
-    qunsetenv(capture::kDriverVariable);
-    for (QWidget* handle : {static_cast<QWidget*>(m_window.get()), static_cast<QWidget*>(nullptr)}) {
+TEST_F(PlaybackFixture, WithoutADriverEveryCaptureStepShowsItsMessageInOrderAndTheWindowStillOpens) {
+    qunsetenv(capture::kDriverVariable); // no test pattern, and no devices: driver 0 cannot connect
+    QWidget notACaptureWindow;
+    const struct {
+        const char* name;
+        QWidget* handle;
+    } cases[] = {
+        {"capture window without a driver", m_window.get()},
+        {"no window", nullptr},
+        {"a window that is no capture window", &notACaptureWindow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         m_boxes.Clear();
         CVideoPlayBackDlg dlg;
-        dlg.m_hCapture = handle;
+        dlg.m_hCapture = c.handle;
         dlg.m_bmiCapture = Rgb24(320, 240);
         dlg.m_compressVars = Vars(kFourCCMjpg);
-        Run(dlg, 0, [&] { EXPECT_TRUE(AllBlack(PictureOf(dlg))); });
-        EXPECT_EQ(m_boxes.Texts(), QStringList{QStringLiteral("Driver Connect Failure")});
-        EXPECT_EQ(m_boxes.Boxes()[0].flags, ui::MB_OK);
+        bool shown = false;
+        int boxesBeforeShown = -1;
+        Run(dlg, 0, [&] {
+            shown = dlg.isVisible();
+            boxesBeforeShown = m_boxes.Count();
+            EXPECT_TRUE(AllBlack(PictureOf(dlg)));
+            EXPECT_TRUE(dlg.SaveAction()->isEnabled()); // the codecs are ready all the same
+        });
+        EXPECT_EQ(m_boxes.Texts(), (QStringList{QStringLiteral("Driver Connect Failure"),
+                                                QStringLiteral("Fail to set the video format"),
+                                                QStringLiteral("fail to setCallbackOnFrame function")}));
+        for (const ui::MessageBoxRequest& box : m_boxes.Boxes()) {
+            EXPECT_EQ(box.flags, ui::MB_OK);
+            EXPECT_EQ(box.caption, QStringLiteral("Tessmo"));
+        }
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(boxesBeforeShown, 3); // shown one after the other before the window opened
         EXPECT_FALSE(m_window->Connected());
+        EXPECT_FALSE(m_window->HasFrameCallback());
         CompressorFree(&dlg.m_compressVars);
     }
 }
@@ -210,7 +235,9 @@ TEST_F(PlaybackFixture, WithoutADecompressorThePictureStaysBlackAndNothingIsSave
         dlg.OnSavePicture();
     });
     EXPECT_EQ(m_boxes.Texts(), QStringList{QStringLiteral("Fail to get decompressor")});
-    EXPECT_EQ(m_boxes.Boxes()[0].caption, QStringLiteral("Error"));
+    // The default caption, the library's title, as every other message of the window.
+    EXPECT_EQ(m_boxes.Boxes()[0].caption, QStringLiteral("Tessmo"));
+    EXPECT_EQ(m_boxes.Boxes()[0].flags, ui::MB_OK);
     EXPECT_TRUE(m_fileDialogs.Requests().isEmpty());
     CompressorFree(&dlg.m_compressVars);
 }

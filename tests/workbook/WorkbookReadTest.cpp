@@ -1,9 +1,11 @@
-// Reading sheets: the cell kinds of .xlsx, the format chosen by the first bytes, .xls
-// through libfreexl, and the files that must be refused without harm.
+// Reading sheets: the cell kinds of .xlsx, dates and times by the cells' number formats,
+// the format chosen by the first bytes, .xls through libfreexl, and the files that must
+// be refused without harm.
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "WorkbookTestUtil.h"
+#include "platform/workbook/NumberFormat.h"
 
 using namespace wbtest;
 using workbook::Sheet;
@@ -184,6 +186,150 @@ wb.save(sys.argv[1])
                     << file.toStdString() << " " << r + 1 << "," << c + 1;
         EXPECT_EQ(s->LastRow(), 3);
     }
+}
+
+// One sheet of dates, times and numbers under many number formats, made by openpyxl
+// and saved by LibreOffice as .xls and as .xlsx: both give the same text in every cell
+// (the .xls one through libfreexl), and so does openpyxl's own .xlsx.
+TEST_F(WorkbookRead, DateAndTimeCellsGiveOneTextFromXlsAndXlsx) {
+    LibreOffice lo;
+    if (!lo.Present() || !HaveOpenpyxl())
+        GTEST_SKIP()
+            << "needs LibreOffice (libreoffice-calc-nogui) and openpyxl (python3-openpyxl): scripts/setup";
+    const QString made = Path(QStringLiteral("dates.xlsx"));
+    // Column A the format, B to F the same values under it.
+    RunPython(QStringLiteral(R"(
+import sys, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Sheet1"
+formats = ["yyyy-mm-dd", "m/d/yyyy", 'yyyy"年"m"月"d"日"', "d-mmm-yy", "mmm-yy", "mm/dd/yy;@",
+           "[$-F800]dddd, mmmm dd, yyyy", "hh:mm", "h:mm:ss AM/PM", "mm:ss", "[h]:mm:ss", "h:mm",
+           "yyyy-mm-dd hh:mm:ss", "dd/mm/yyyy hh:mm", "yyyy/m/d h:mm", "0.00", "#,##0", "General",
+           "[Red]0.00", "0.00E+00", '"d"0', "0%", "[Blue]#,##0;[Red]-#,##0", "@"]
+values = [46143.5625, 46143, 0.3, 60, 61, 1.9999999]
+for r, f in enumerate(formats, 1):
+    ws.cell(r, 1, f)
+    for c, v in enumerate(values, 2):
+        ws.cell(r, c, v).number_format = f
+wb.save(sys.argv[1])
+)"),
+              {made});
+    const QString xls = lo.Convert(made, QStringLiteral("xls:MS Excel 97"), QStringLiteral("lo.xls"));
+    ASSERT_FALSE(xls.isEmpty());
+    // LibreOffice's .xlsx of the .xls: the same sheet, in LibreOffice's own styles.
+    const QString xlsx =
+        lo.Convert(xls, QStringLiteral("xlsx:Calc MS Excel 2007 XML"), QStringLiteral("again.xlsx"));
+    ASSERT_FALSE(xlsx.isEmpty());
+
+    Workbook fromXls, fromXlsx, fromOpenpyxl;
+    ASSERT_TRUE(fromXls.Open(xls));
+    ASSERT_TRUE(fromXlsx.Open(xlsx));
+    ASSERT_TRUE(fromOpenpyxl.Open(made));
+    Sheet* a = fromXls.Worksheet(QStringLiteral("Sheet1"));
+    Sheet* b = fromXlsx.Worksheet(QStringLiteral("Sheet1"));
+    Sheet* c = fromOpenpyxl.Worksheet(QStringLiteral("Sheet1"));
+    ASSERT_TRUE(a && b && c);
+    ASSERT_EQ(a->LastRow(), 24);
+    for (int r = 1; r <= a->LastRow(); ++r)
+        for (int col = 2; col <= 7; ++col) {
+            EXPECT_EQ(b->Cell(r, col), a->Cell(r, col)) << a->Cell(r, 1).toStdString() << " col " << col;
+            EXPECT_EQ(c->Cell(r, col), a->Cell(r, col)) << a->Cell(r, 1).toStdString() << " col " << col;
+        }
+    // What the texts are: a date, a time, a date with a time, or the number.
+    const struct {
+        int row;
+        QString b, d, e;
+    } expected[] = {
+        {1, QStringLiteral("2026-05-01"), QStringLiteral("1900-01-01"), QStringLiteral("1900-02-29")},
+        {3, QStringLiteral("2026-05-01"), QStringLiteral("1900-01-01"), QStringLiteral("1900-02-29")},
+        {8, QStringLiteral("13:30:00"), QStringLiteral("07:12:00"), QStringLiteral("00:00:00")},
+        {13, QStringLiteral("2026-05-01 13:30:00"), QStringLiteral("1900-01-01 07:12:00"),
+         QStringLiteral("1900-02-29 00:00:00")},
+        {16, QStringLiteral("46143.5625"), QStringLiteral("0.3"), QStringLiteral("60")},
+        {19, QStringLiteral("46143.5625"), QStringLiteral("0.3"), QStringLiteral("60")},
+        {21, QStringLiteral("46143.5625"), QStringLiteral("0.3"), QStringLiteral("60")},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(b->Cell(e.row, 2), e.b) << e.row;
+        EXPECT_EQ(b->Cell(e.row, 4), e.d) << e.row;
+        EXPECT_EQ(b->Cell(e.row, 5), e.e) << e.row;
+    }
+    EXPECT_EQ(b->Cell(1, 6), QStringLiteral("1900-03-01"));
+    EXPECT_EQ(b->Cell(8, 7), QStringLiteral("24:00:00")); // 23:59:59.99 rounds up, as from .xls
+}
+
+TEST(WorkbookNumberFormat, DateKindsAndTexts) {
+    using workbook::DateKind;
+    using workbook::DateKindOf;
+    const struct {
+        int id;
+        const char* code; // nullptr: not declared
+        DateKind kind;
+    } kinds[] = {
+        {14, nullptr, DateKind::Date},
+        {22, nullptr, DateKind::DateTime},
+        {20, nullptr, DateKind::Time},
+        {47, nullptr, DateKind::Time},
+        {14, "0.00", DateKind::Date},
+        {0, nullptr, DateKind::None},
+        {2, nullptr, DateKind::None},
+        {49, nullptr, DateKind::None},
+        {31, nullptr, DateKind::Date},
+        {32, nullptr, DateKind::Time},
+        {31, "0.00", DateKind::None},
+        {164, nullptr, DateKind::None},
+        {164, "yyyy\\-mm\\-dd", DateKind::Date},
+        {164, "hh:mm", DateKind::Time},
+        {164, "mm:ss", DateKind::Time},
+        {164, "yyyy/m/d h:mm", DateKind::DateTime},
+        {164, "[Red]0.00", DateKind::None},
+        {164, "\"d\"0", DateKind::None},
+        {164, "General", DateKind::None},
+        {164, "0.00E+00", DateKind::None},
+    };
+    for (const auto& k : kinds)
+        EXPECT_EQ(DateKindOf(k.id, k.code ? QString::fromUtf8(k.code) : QString(), k.code != nullptr), k.kind)
+            << k.id << " " << (k.code ? k.code : "-");
+
+    using workbook::SerialText;
+    EXPECT_EQ(SerialText(46143.5625, DateKind::Date, false), QStringLiteral("2026-05-01"));
+    EXPECT_EQ(SerialText(46143.5625, DateKind::Time, false), QStringLiteral("13:30:00"));
+    EXPECT_EQ(SerialText(46143.5625, DateKind::DateTime, false), QStringLiteral("2026-05-01 13:30:00"));
+    EXPECT_EQ(SerialText(44681, DateKind::Date, true),
+              QStringLiteral("2026-05-01")); // 1904 system: 1462 days fewer
+    EXPECT_EQ(SerialText(-5, DateKind::Date, false), QStringLiteral("1900-01-01"));
+    EXPECT_EQ(SerialText(1e300, DateKind::Date, false), QStringLiteral("1E+300"));
+    EXPECT_EQ(SerialText(12.5, DateKind::None, false), QStringLiteral("12.5"));
+}
+
+TEST(WorkbookNumberFormat, PlainNumberTexts) {
+    for (const char* yes : {"0", "12", "-7", "12.5", "0.3", "250", "13800138000", "-0.25"})
+        EXPECT_TRUE(workbook::IsPlainNumberText(QString::fromUtf8(yes))) << yes;
+    for (const char* no : {"",
+                           "07",
+                           "007",
+                           "1.50",
+                           "1.",
+                           ".5",
+                           "-",
+                           "-0",
+                           "+1",
+                           "1e5",
+                           "1E+20",
+                           " 1",
+                           "1 ",
+                           "1,000",
+                           "60.00%",
+                           "110101199001011234",
+                           "110101900101123",
+                           "123456789012",
+                           "0x10",
+                           "١٢",
+                           "12a",
+                           "NaN",
+                           "inf"})
+        EXPECT_FALSE(workbook::IsPlainNumberText(QString::fromUtf8(no))) << no;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // Writing .xlsx from the template: every text comes back unchanged from our reader,
-// from openpyxl and from LibreOffice, as a text cell, left-aligned; the file is
-// replaced whole or not at all.
+// from openpyxl and from LibreOffice, left-aligned, a plain number as a number cell and
+// every other text as a text cell; the file is replaced whole or not at all.
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -30,6 +30,14 @@ std::vector<TextCase> Texts() {
         {QStringLiteral("=1+1"), QStringLiteral("=1+1")},
         {QStringLiteral("a<b&c"), QStringLiteral("a<b&c")},
         {QStringLiteral("13800138000"), QStringLiteral("13800138000")},
+        {QStringLiteral("12"), QStringLiteral("12")},
+        {QStringLiteral("-7"), QStringLiteral("-7")},
+        {QStringLiteral("12.5"), QStringLiteral("12.5")},
+        {QStringLiteral("0.3"), QStringLiteral("0.3")},
+        {QStringLiteral("07"), QStringLiteral("07")},
+        {QStringLiteral("1.50"), QStringLiteral("1.50")},
+        {QStringLiteral("110101199001011234"), QStringLiteral("110101199001011234")},
+        {QStringLiteral("110101900101123"), QStringLiteral("110101900101123")},
         {QStringLiteral("2026-12-21"), QStringLiteral("2026-12-21")},
         {QStringLiteral("TRUE"), QStringLiteral("TRUE")},
         {QStringLiteral("\"quoted\" 'x' >"), QStringLiteral("\"quoted\" 'x' >")},
@@ -82,7 +90,7 @@ TEST_F(WorkbookWrite, TextsReadBackUnchangedByOurReader) {
     EXPECT_EQ(s->LastColumn(), 2);
 }
 
-TEST_F(WorkbookWrite, OpenpyxlReadsEveryCellAsLeftAlignedText) {
+TEST_F(WorkbookWrite, OpenpyxlReadsPlainNumbersAsNumbersAndEveryOtherTextAsText) {
     if (!HaveOpenpyxl())
         GTEST_SKIP() << "openpyxl for /usr/bin/python3 is not installed (python3-openpyxl; scripts/setup)";
     const QString path = WriteTexts(Path(QStringLiteral("out.xlsx")));
@@ -91,17 +99,30 @@ TEST_F(WorkbookWrite, OpenpyxlReadsEveryCellAsLeftAlignedText) {
     const QJsonObject cells = book[QStringLiteral("cells")].toObject();
     EXPECT_EQ(cells[QStringLiteral("A1")].toObject()[QStringLiteral("value")].toString(),
               QStringLiteral("单元号"));
+    EXPECT_EQ(cells[QStringLiteral("A2")].toObject()[QStringLiteral("type")].toString(), QStringLiteral("n"));
+    // Numbers come back as Python's int or float, whose repr is the text written.
+    const QStringList numbers = {QStringLiteral("13800138000"), QStringLiteral("12"), QStringLiteral("-7"),
+                                 QStringLiteral("12.5"), QStringLiteral("0.3")};
     const auto texts = Texts();
     for (size_t i = 0; i < texts.size(); ++i) {
         const QJsonObject c = cells[QStringLiteral("B%1").arg(i + 2)].toObject();
         EXPECT_EQ(c[QStringLiteral("value")].toString(), texts[i].expected) << "row " << i + 2;
+        EXPECT_EQ(c[QStringLiteral("type")].toString(),
+                  numbers.contains(texts[i].written) ? QStringLiteral("n") : QStringLiteral("s"))
+            << texts[i].written.toStdString();
     }
     EXPECT_EQ(cells.size(), int(texts.size()) + 3);
-    for (auto it = cells.begin(); it != cells.end(); ++it) {
-        const QJsonObject c = it.value().toObject();
-        EXPECT_EQ(c[QStringLiteral("type")].toString(), QStringLiteral("s")) << it.key().toStdString();
-        EXPECT_EQ(c[QStringLiteral("align")].toString(), QStringLiteral("left")) << it.key().toStdString();
-    }
+    for (auto it = cells.begin(); it != cells.end(); ++it)
+        EXPECT_EQ(it.value().toObject()[QStringLiteral("align")].toString(), QStringLiteral("left"))
+            << it.key().toStdString();
+    // A sum over the written numbers works in the sheet's own terms.
+    const QByteArray sum = RunPython(QStringLiteral(R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["Sheet1"]
+print(sum(c.value for row in ws.iter_rows() for c in row if isinstance(c.value, (int, float))))
+)"),
+                                     {path});
+    EXPECT_EQ(sum.trimmed(), QByteArray("13800138018.8")); // with A2, "1"
 }
 
 TEST_F(WorkbookWrite, LibreOfficeReadsTheSameTexts) {

@@ -16,9 +16,13 @@
 //   unreadable.
 // - SaveAs needs a workbook opened from .xlsx (the template): every part of its package
 //   is kept as it was (formatting, column widths, other sheets) except the sheets taken
-//   through Worksheet, whose cells are written as inline strings in one left-aligned
-//   cell format, and the styles, which gain that format. Characters that XML does not
-//   allow are dropped; a text is cut at kMaxCellChars.
+//   through Worksheet, whose cells are written in one left-aligned cell format, and the
+//   styles, which gain that format. A text that is a plain number (IsPlainNumberText in
+//   NumberFormat.h: "12", "12.5", never "07") is written as a number, every other text
+//   as an inline string. Characters that XML does not allow are dropped; a text is cut
+//   at kMaxCellChars.
+// - Numbers under a date or time format read as the .xls reader gives them
+//   ("2026-05-01", "13:30:00", "2026-05-01 13:30:00"), from either format.
 #include <QByteArray>
 #include <QString>
 #include <map>

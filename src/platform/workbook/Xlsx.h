@@ -21,19 +21,23 @@ struct XlsxLayout {
     std::vector<std::pair<QString, QString>> sheets; // (sheet name, part), in workbook order
     QString sharedStringsPart;                       // "" when the package has none
     QString stylesPart;                              // "" when the package has none
+    bool date1904 = false;                           // the workbook counts days from 1904
 };
 
 // The workbook part, its sheets and its shared strings and styles, found through the
 // package's relationships. False for a package that is no workbook.
 bool ReadXlsxLayout(const ZipPackage& zip, XlsxLayout* layout, QString* error);
 // The cells of the sheet part as texts (shared strings without their phonetic runs,
-// inline strings, cached formula values, numbers as General text, booleans as
-// "TRUE"/"FALSE"). Cells and rows without a reference follow the one before them.
+// inline strings, cached formula values, numbers as General text or, under a date or
+// time format of the styles, as the .xls reader gives dates and times (NumberFormat.h),
+// booleans as "TRUE"/"FALSE"). Cells and rows without a reference follow the one
+// before them.
 bool ReadXlsxSheet(const ZipPackage& zip, const XlsxLayout& layout, const QString& sheetPart, Sheet* sheet,
                    QString* error);
 // The package again, every part copied as it was but the sheet parts given, whose
-// cells are written from the sheets (inline strings, left-aligned through one cell
-// format added to the styles), and the styles part with that format.
+// cells are written from the sheets (plain numbers as numbers, IsPlainNumberText, every
+// other text as an inline string; all left-aligned through one cell format added to
+// the styles), and the styles part with that format.
 bool WriteXlsx(const ZipPackage& zip, const XlsxLayout& layout, const std::map<QString, const Sheet*>& sheets,
                QByteArray* archive, QString* error);
 

@@ -1,5 +1,6 @@
 #include <QXmlStreamReader>
 
+#include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/Xlsx.h"
 
 namespace workbook {
@@ -115,6 +116,56 @@ bool ReadSharedStrings(const ZipPackage& zip, const QString& part, std::vector<Q
     return !x.hasError();
 }
 
+// The date kind of every cell format of the styles (cellXfs, by index): the format's
+// id and, for ids the styles declare, its code decide. A package without styles, or
+// styles that cannot be read, have only plain numbers.
+std::vector<DateKind> ReadCellDateKinds(const ZipPackage& zip, const QString& part) {
+    std::vector<DateKind> kinds;
+    QByteArray bytes;
+    if (part.isEmpty() || zip.Find(part).isEmpty() || !zip.Read(part, &bytes))
+        return kinds;
+    std::map<int, QString> codes;
+    std::vector<int> xfIds;
+    QXmlStreamReader x(bytes);
+    if (!x.readNextStartElement() || x.name() != u"styleSheet")
+        return kinds;
+    const auto intAttr = [&x](QLatin1String name) {
+        bool ok = false;
+        const int v = x.attributes().value(name).toInt(&ok);
+        return ok ? v : 0;
+    };
+    while (x.readNextStartElement()) {
+        if (x.name() == u"numFmts") {
+            while (x.readNextStartElement()) {
+                if (x.name() == u"numFmt" && codes.size() < size_t(ZipPackage::kMaxEntries)) {
+                    bool ok = false;
+                    const int id = x.attributes().value(QLatin1String("numFmtId")).toInt(&ok);
+                    if (ok)
+                        codes[id] = x.attributes().value(QLatin1String("formatCode")).toString();
+                }
+                x.skipCurrentElement();
+            }
+        } else if (x.name() == u"cellXfs") {
+            while (x.readNextStartElement()) {
+                if (x.name() == u"xf" && xfIds.size() < size_t(kMaxCells))
+                    xfIds.push_back(intAttr(QLatin1String("numFmtId")));
+                x.skipCurrentElement();
+            }
+        } else {
+            x.skipCurrentElement();
+        }
+    }
+    if (x.hasError())
+        return {};
+    kinds.reserve(xfIds.size());
+    for (const int id : xfIds) {
+        const auto code = codes.find(id);
+        kinds.push_back(code == codes.end() ? DateKindOf(id, QString(), false)
+                                            : DateKindOf(id, code->second, true));
+    }
+    return kinds;
+}
+
 } // namespace
 
 QString DecodeXString(const QString& s) {
@@ -191,6 +242,10 @@ bool ReadXlsxLayout(const ZipPackage& zip, XlsxLayout* layout, QString* error) {
         return false;
     }
     while (x.readNextStartElement()) {
+        if (x.name() == u"workbookPr") {
+            const QStringView v = x.attributes().value(QLatin1String("date1904"));
+            layout->date1904 = v == u"1" || v.compare(u"true", Qt::CaseInsensitive) == 0;
+        }
         if (x.name() != u"sheets") {
             x.skipCurrentElement();
             continue;
@@ -230,6 +285,7 @@ bool ReadXlsxSheet(const ZipPackage& zip, const XlsxLayout& layout, const QStrin
         *error = kBadFile;
         return false;
     }
+    const std::vector<DateKind> dateKinds = ReadCellDateKinds(zip, layout.stylesPart);
     QByteArray bytes;
     if (!zip.Read(sheetPart, &bytes)) {
         *error = kBadFile;
@@ -285,6 +341,13 @@ bool ReadXlsxSheet(const ZipPackage& zip, const XlsxLayout& layout, const QStrin
                 if (col > kMaxColumns)
                     return fail();
                 const QString type = a.value(QLatin1String("t")).toString();
+                DateKind kind = DateKind::None;
+                {
+                    bool ok = false;
+                    const qulonglong style = a.value(QLatin1String("s")).toULongLong(&ok);
+                    if (ok && style < dateKinds.size())
+                        kind = dateKinds[size_t(style)];
+                }
                 QString value, inlineText;
                 bool haveValue = false, haveInline = false;
                 while (x.readNextStartElement()) {
@@ -325,7 +388,7 @@ bool ReadXlsxSheet(const ZipPackage& zip, const XlsxLayout& layout, const QStrin
                 } else {
                     bool ok = false;
                     const double d = value.trimmed().toDouble(&ok);
-                    text = ok ? GeneralNumberText(d) : value;
+                    text = ok ? SerialText(d, kind, layout.date1904) : value;
                 }
                 if (!text.isEmpty()) {
                     if (sheet->CellCount() >= kMaxCells)

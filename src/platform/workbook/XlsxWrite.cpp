@@ -1,5 +1,6 @@
 #include <QXmlStreamReader>
 
+#include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/Xlsx.h"
 
 namespace workbook {
@@ -217,9 +218,14 @@ QByteArray SheetData(const Sheet& sheet, const QString& prefix, int style) {
     const QByteArray c = Qualified(prefix, "c").toUtf8();
     const QByteArray is = Qualified(prefix, "is").toUtf8();
     const QByteArray t = Qualified(prefix, "t").toUtf8();
-    const QByteArray cellOpenTail = (style >= 0 ? "\" s=\"" + QByteArray::number(style) : QByteArray()) +
-                                    "\" t=\"inlineStr\"><" + is + "><" + t + " xml:space=\"preserve\">";
+    const QByteArray styleAttr = style >= 0 ? "\" s=\"" + QByteArray::number(style) : QByteArray();
+    const QByteArray cellOpenTail =
+        styleAttr + "\" t=\"inlineStr\"><" + is + "><" + t + " xml:space=\"preserve\">";
     const QByteArray cellClose = "</" + t + "></" + is + "></" + c + ">";
+    // A plain number is stored as a number, so that sums over the sheet work.
+    const QByteArray v = Qualified(prefix, "v").toUtf8();
+    const QByteArray numberOpenTail = styleAttr + "\"><" + v + ">";
+    const QByteArray numberClose = "</" + v + "></" + c + ">";
     const QByteArray cellOpen = "<" + c + " r=\"";
     const QByteArray rowClose = "</" + row + ">";
     QByteArray out;
@@ -232,6 +238,12 @@ QByteArray SheetData(const Sheet& sheet, const QString& prefix, int style) {
             out += cellOpen;
             out += ColumnName(col).toLatin1();
             out += rowNumber;
+            if (IsPlainNumberText(text)) {
+                out += numberOpenTail;
+                out += text.toLatin1();
+                out += numberClose;
+                continue;
+            }
             out += cellOpenTail;
             AppendEscapedUtf8(&out, EncodeXString(text.left(kMaxCellChars)));
             out += cellClose;
