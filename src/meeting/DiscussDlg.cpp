@@ -472,8 +472,7 @@ void CDiscussDlg::ShowSpeakerPrompt(const QString& name) {
     PrepareScreenChart();
     // The name followed by the language's "正在发言".
     Screen()->m_wndChart.SetTextLines(name.isEmpty() ? QString() : name + ReadUiText("Screen", "Speaking"),
-                                      QString(), QString(),
-                                      m_clrScreenText);
+                                      QString(), QString(), m_clrScreenText);
 }
 
 void CDiscussDlg::OnTimer(int id) {

@@ -889,8 +889,9 @@ QString CVoteDlg::ResultLabels() const {
     case VOTE_TYPE_SCORING:
         return Items({m_strStatic[4]});
     case VOTE_TYPE_SATISFACTION:
-        return Items({m_strYD, m_strQD, ReadUiText("Screen", "Satisfied"), ReadUiText("Screen", "FairlySatisfied"),
-                      ReadUiText("Screen", "Dissatisfied"), m_strStatic[3]});
+        return Items({m_strYD, m_strQD, ReadUiText("Screen", "Satisfied"),
+                      ReadUiText("Screen", "FairlySatisfied"), ReadUiText("Screen", "Dissatisfied"),
+                      m_strStatic[3]});
     default:
         return QString();
     }
@@ -928,8 +929,9 @@ void CVoteDlg::ShowKeyLegend() {
             lines(*chart, m_strStaticScoring[0], m_strStaticScoring[1]);
             break;
         case VOTE_TYPE_SATISFACTION:
-            list(*chart, Items({e[0], e[1], e[2], QString(), QString(), ReadUiText("Screen", "Satisfied"),
-                                ReadUiText("Screen", "FairlySatisfied"), ReadUiText("Screen", "Dissatisfied")}));
+            list(*chart,
+                 Items({e[0], e[1], e[2], QString(), QString(), ReadUiText("Screen", "Satisfied"),
+                        ReadUiText("Screen", "FairlySatisfied"), ReadUiText("Screen", "Dissatisfied")}));
             break;
         default:
             break;

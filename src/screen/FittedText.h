@@ -2,9 +2,9 @@
 // One text drawn inside a fixed cell of the audience screen, a chart or the name grid,
 // measured with the font actually used: the line's top at the cell's top (the baseline
 // one ascent of that font lower; a text made smaller for its width keeps the baseline of
-// the larger size), left-aligned or centred on the cell by its measured width, made smaller where it is wider or taller than the cell (its width down to a
-// floor of a third of the given size), then elided with "…". What is drawn never
-// leaves the cell.
+// the larger size), left-aligned or centred on the cell by its measured width, made smaller where it is wider
+// or taller than the cell (its width down to a floor of a third of the given size), then elided with "…".
+// What is drawn never leaves the cell.
 //
 // A recorder, when given, receives the box of every text drawn: the place and size
 // of the drawn line as the painter's font measures it.

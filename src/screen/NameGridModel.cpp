@@ -55,7 +55,9 @@ QRect NameGridModel::CellRect(int i, QSize size) const {
     const double rh = double(g.Height()) / m_nRows;
     const QPoint corner = CellPos(i, size);
     const int col = i % m_nCols;
-    const int right = col + 1 < m_nCols ? static_cast<int>((col + 1) * cw + g.left) : g.right;
+    // A gap of a sixteenth of a column keeps a long name from running into the next one
+    // (or up to the window's edge).
+    const int right = static_cast<int>((col + 1) * cw + g.left - cw / 16);
     const int bottom = row + 1 < m_nRows ? static_cast<int>((row + 1) * rh + g.top) : g.bottom;
     return QRect(corner, QPoint(right - 1, bottom - 1));
 }

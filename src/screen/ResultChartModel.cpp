@@ -236,7 +236,8 @@ HeadingCells Headings(QSize size, bool both) {
 // Cell from x to right and from y to bottom (right and bottom outside it), inside the
 // control.
 QRect Cell(int x, int y, int right, int bottom, QSize size) {
-    return QRect(x, y, std::max(0, right - x), std::max(0, bottom - y)).intersected(QRect(QPoint(0, 0), size));
+    return QRect(x, y, std::max(0, right - x), std::max(0, bottom - y))
+        .intersected(QRect(QPoint(0, 0), size));
 }
 
 } // namespace
@@ -244,15 +245,23 @@ QRect Cell(int x, int y, int right, int bottom, QSize size) {
 ChartText ResultChartModel::TitleText(QSize size) const {
     const int s = TitleFontSize(size);
     const bool both = !m_strTitle.isEmpty() && !m_strCaption.isEmpty();
-    return {m_strTitle, QPoint(CentredX(size.width() / 2, m_strTitle, s), 0), s, m_clrTitle,
-            Headings(size, both).title, true};
+    return {m_strTitle,
+            QPoint(CentredX(size.width() / 2, m_strTitle, s), 0),
+            s,
+            m_clrTitle,
+            Headings(size, both).title,
+            true};
 }
 
 ChartText ResultChartModel::CaptionText(QSize size) const {
     const int s = TitleFontSize(size);
     const bool both = !m_strTitle.isEmpty() && !m_strCaption.isEmpty();
-    return {m_strCaption, QPoint(CentredX(size.width() / 2, m_strCaption, s), Trunc(0.02 * size.height())), s,
-            m_clrTitle, Headings(size, both).caption, true};
+    return {m_strCaption,
+            QPoint(CentredX(size.width() / 2, m_strCaption, s), Trunc(0.02 * size.height())),
+            s,
+            m_clrTitle,
+            Headings(size, both).caption,
+            true};
 }
 
 ChartBarLayout ResultChartModel::BarLayout(QSize size) const {
@@ -342,8 +351,12 @@ ChartPieLayout ResultChartModel::PieLayout(QSize size) const {
         const double m = layout.empty ? Radians(360 * i / n + 180 / n) : Radians(slice.endAngle - angle / 2);
         slice.labelOuter = QPoint(Trunc(cx + bw * std::cos(m) / 1.3), Trunc(cy - bh * std::sin(m) / 1.3));
         slice.labelInner = QPoint(Trunc(cx + (bw / 4) * std::cos(m)), Trunc(cy - (bh / 4) * std::sin(m)));
-        slice.label = {m_pieLabels.value(i) + QLatin1Char(':') + m_pieCounts.value(i), slice.labelOuter, s,
-                       m_clrTitle, labelCell, false};
+        slice.label = {m_pieLabels.value(i) + QLatin1Char(':') + m_pieCounts.value(i),
+                       slice.labelOuter,
+                       s,
+                       m_clrTitle,
+                       labelCell,
+                       false};
         layout.slices.append(slice);
         sum = slice.endAngle;
     }
@@ -365,15 +378,17 @@ QList<ChartText> ResultChartModel::TableTexts(QSize size) const {
     const int s = TitleFontSize(size);
     const int rowHeight = m_nKind == 1 ? H / 6 : H / 5;
 
-    // Each text's cell runs to the next column of its layout (the last to the plot's
-    // right edge) and one row down.
+    // Each text's cell runs to the next column of its layout, less a gap that keeps
+    // neighbours apart (the last to the plot's right edge), and one row down.
+    const int gap = c / 8;
+    const int R = plot.right;
     QList<ChartText> texts;
     auto put = [&](const QString& text, int x, int right, int row) {
         const int y = plot.top + row * rowHeight;
-        texts.append({text, QPoint(x, y), s, m_clrItem, Cell(x, y, right, y + rowHeight, size), false});
+        const int end = right < R ? right - gap : R;
+        texts.append({text, QPoint(x, y), s, m_clrItem, Cell(x, y, end, y + rowHeight, size), false});
     };
     auto label = [this](int k) { return m_barLabels.value(k); };
-    const int R = plot.right;
 
     switch (m_nKind) {
     case 1: {
@@ -475,11 +490,12 @@ QList<ChartText> ResultChartModel::ListTexts(QSize size) const {
         const int bottom = k == 4 && !footer.isEmpty() ? footerTop : y + rh;
         const int leftX = plot.left + (W / 2) / 3;
         const int rightX = plot.left + W / 2;
-        texts.append({m_strListItem[k], QPoint(leftX, y), s, m_clrItem, Cell(leftX, y, rightX, bottom, size), false});
+        texts.append({m_strListItem[k], QPoint(leftX, y), s, m_clrItem,
+                      Cell(leftX, y, rightX - W / 48, bottom, size), false});
         texts.append({m_strListItem[k + 5], QPoint(rightX, y), s, m_clrItem,
                       Cell(rightX, y, plot.right, bottom, size), false});
     }
-    texts.append({footer, QPoint(CentredX((plot.left + plot.right) / 2, footer, s, 15), footerTop), s, m_clrItem,
-                  Cell(plot.left, footerTop, plot.right, plot.bottom, size), true});
+    texts.append({footer, QPoint(CentredX((plot.left + plot.right) / 2, footer, s, 15), footerTop), s,
+                  m_clrItem, Cell(plot.left, footerTop, plot.right, plot.bottom, size), true});
     return texts;
 }

@@ -76,7 +76,7 @@ struct ChartPieLayout {
     int depth = 0;
     QList<ChartPieSlice> slices;
     bool empty = false; // nothing counted: a plain grey pie, the labels spread evenly
-    QPoint edgeTop; // the grey left edge of the cylinder runs `depth` pixels down from here
+    QPoint edgeTop;     // the grey left edge of the cylinder runs `depth` pixels down from here
 };
 
 class ResultChartModel {

@@ -185,8 +185,9 @@ QString CResultDlg::Labels() const {
         return label;
     }
     case 6:
-        return Items({m_strYD, m_strQD, ReadUiText("Screen", "Satisfied"), ReadUiText("Screen", "FairlySatisfied"),
-                      ReadUiText("Screen", "Dissatisfied"), m_strMsgVote[3]});
+        return Items({m_strYD, m_strQD, ReadUiText("Screen", "Satisfied"),
+                      ReadUiText("Screen", "FairlySatisfied"), ReadUiText("Screen", "Dissatisfied"),
+                      m_strMsgVote[3]});
     default:
         return QString();
     }

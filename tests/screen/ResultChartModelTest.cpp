@@ -484,7 +484,8 @@ TEST(ResultChartModel, TablesOfElectionsAndSignIn) {
         // The quorum text has no count beside it: its cell spans the row to the plot's edge.
         const QList<ChartText> t = m.TableTexts(k1024);
         EXPECT_EQ(t[9].cell, QRect(165, 102 + 3 * 133, 972 - 165, 133));
-        EXPECT_EQ(t[0].cell, QRect(165, 102, 471 - 165, 133));
+        // The others end a gap of c / 8 before the next column.
+        EXPECT_EQ(t[0].cell, QRect(165, 102, 471 - 153 / 8 - 165, 133));
     }
 }
 

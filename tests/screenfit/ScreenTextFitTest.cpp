@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr ui::COLORREF kInk = 0xFFFFFF;  // every text here is white
+constexpr ui::COLORREF kInk = 0xFFFFFF;   // every text here is white
 constexpr ui::COLORREF kBlack = 0x000000; // the prompts' screen background
 const QSize kVotePageChart(315, 300);
 
@@ -54,7 +54,8 @@ QString Candidates(int n) {
 }
 
 QString Fixed2(int hundredths) {
-    return QString::number(hundredths / 100) + QLatin1Char('.') + QString::number(hundredths % 100).rightJustified(2, '0');
+    return QString::number(hundredths / 100) + QLatin1Char('.') +
+           QString::number(hundredths % 100).rightJustified(2, '0');
 }
 
 QString Percent(int part, int whole) {
@@ -69,9 +70,10 @@ QString ResultOf(int type, int voters, const QString& unitFlag) {
     case 6: {
         const int f = voters * 72 / 100, a = voters * 16 / 100, b = voters * 8 / 100, n = voters - f - a - b;
         const QString verdict = ReadUiText("FrmScrText", f * 2 > voters ? "PassVoteOk" : "PassVoteNo");
-        return unitFlag + c + QString::number(voters) + c + QString::number(voters) + c + QString::number(f) + c +
-               QString::number(a) + c + QString::number(b) + c + QString::number(n) + c + Percent(f, voters) + c +
-               Percent(a, voters) + c + Percent(b, voters) + c + (type == 0 ? verdict : QString()) + c;
+        return unitFlag + c + QString::number(voters) + c + QString::number(voters) + c + QString::number(f) +
+               c + QString::number(a) + c + QString::number(b) + c + QString::number(n) + c +
+               Percent(f, voters) + c + Percent(a, voters) + c + Percent(b, voters) + c +
+               (type == 0 ? verdict : QString()) + c;
     }
     case 1:
     case 2: {
@@ -86,7 +88,9 @@ QString ResultOf(int type, int voters, const QString& unitFlag) {
                QString::number(k[3]) + c + QString::number(k5) + c;
     }
     case 5:
-        return (voters == 0 ? QStringLiteral("0.00") : voters == 1 ? QStringLiteral("5.00") : QStringLiteral("3.75")) +
+        return (voters == 0   ? QStringLiteral("0.00")
+                : voters == 1 ? QStringLiteral("5.00")
+                              : QStringLiteral("3.75")) +
                c;
     default:
         return QString();
@@ -124,7 +128,8 @@ int TextsToDraw(const ResultChartModel& m, QSize size) {
 }
 
 // The checks of one picture and the boxes recorded while it was painted.
-void ExpectTextsInside(const QImage& image, const TextRecord& record, int expectedTexts, const std::string& where) {
+void ExpectTextsInside(const QImage& image, const TextRecord& record, int expectedTexts,
+                       const std::string& where) {
     SCOPED_TRACE(where);
     const QRect window = image.rect();
     EXPECT_EQ(record.size(), expectedTexts) << "a text was not drawn";
@@ -231,9 +236,9 @@ TEST_P(ScreenTextFit, ResultDialogViewsOfEveryKind) {
                     dlg.show();
                     for (int mode : {CHART_TABLE, CHART_BAR, CHART_PIE}) {
                         dlg.ShowResultView(mode);
-                        const std::string where = Prefix(voters) + "type " + std::to_string(type) + " layout " +
-                                                  std::to_string(layout) + " flag " + flag.toStdString() +
-                                                  " mode " + std::to_string(mode);
+                        const std::string where = Prefix(voters) + "type " + std::to_string(type) +
+                                                  " layout " + std::to_string(layout) + " flag " +
+                                                  flag.toStdString() + " mode " + std::to_string(mode);
                         ASSERT_EQ(screen->m_wndChart.size(), size);
                         // Tables, bars and pies of a motion, a satisfaction poll and a
                         // five-candidate election at 1920 x 1080 with 250 voters.
@@ -291,16 +296,16 @@ QList<Prompt> Prompts(int voters) {
             s += item + QLatin1Char(':');
         return s;
     };
-    const QString e1 = scr("StaticEle1"), e2 = scr("StaticEle2"), e3 = scr("StaticEle3"), e4 = scr("StaticEle4"),
-                  e5 = scr("StaticEle5");
+    const QString e1 = scr("StaticEle1"), e2 = scr("StaticEle2"), e3 = scr("StaticEle3"),
+                  e4 = scr("StaticEle4"), e5 = scr("StaticEle5");
     const QString press = ReadUiText("Screen", "PressKeyToVote");
     const QString n = QString::number(voters);
     const QString quorum = signin::QuorumText(QStringLiteral("1"), QStringLiteral("50"), n, voters,
                                               ReadUiText("FrmManChe", "MsgScrView5"),
                                               ReadUiText("FrmManChe", "MsgScrView6"), QString());
-    const QString countLabels =
-        signin::CountLabels(ReadUiText("FrmManChe", "IDC_STATIC_YDAO"), ReadUiText("FrmManChe", "IDC_STATIC_YJDAO"),
-                            ReadUiText("FrmManChe", "IDC_STATIC_WDAO"), quorum);
+    const QString countLabels = signin::CountLabels(ReadUiText("FrmManChe", "IDC_STATIC_YDAO"),
+                                                    ReadUiText("FrmManChe", "IDC_STATIC_YJDAO"),
+                                                    ReadUiText("FrmManChe", "IDC_STATIC_WDAO"), quorum);
     return {
         {"sign-in begins", {}, {}, CHART_LINES, 0, {scr("ScrText1"), {}, scr("ScrText2")}, {}, {}},
         {"sign-in ended", {}, {}, CHART_LINES, 0, {scr("ScrText3"), {}, scr("ScrText4")}, {}, {}},
@@ -330,13 +335,26 @@ QList<Prompt> Prompts(int voters) {
          {items({e1, e2, e3, e4, e5, Name13(0), Name13(1), Name13(2), Name13(3), Name13(4)}), {}},
          {},
          {}},
-        {"scoring keys", {}, press, CHART_LINES, 6, {scr("StaticScoring1"), {}, scr("StaticScoring2")}, {}, {}},
+        {"scoring keys",
+         {},
+         press,
+         CHART_LINES,
+         6,
+         {scr("StaticScoring1"), {}, scr("StaticScoring2")},
+         {},
+         {}},
         {"satisfaction keys",
          {},
          press,
          CHART_LIST,
          1,
-         {items({e1, e2, e3, {}, {}, ReadUiText("Screen", "Satisfied"), ReadUiText("Screen", "FairlySatisfied"),
+         {items({e1,
+                 e2,
+                 e3,
+                 {},
+                 {},
+                 ReadUiText("Screen", "Satisfied"),
+                 ReadUiText("Screen", "FairlySatisfied"),
                  ReadUiText("Screen", "Dissatisfied")}),
           {}},
          {},
@@ -346,7 +364,8 @@ QList<Prompt> Prompts(int voters) {
          {},
          CHART_LIST,
          4,
-         {items({e1, e2, e3, e4, e5, Name13(0), Name13(1), Name13(2), Name13(3), Name13(4)}), scr("StaticVote4")},
+         {items({e1, e2, e3, e4, e5, Name13(0), Name13(1), Name13(2), Name13(3), Name13(4)}),
+          scr("StaticVote4")},
          {},
          {}},
         {"counting", {}, {}, CHART_LINES, 1, {scr("StaticVote3"), {}, scr("StaticVote4")}, {}, {}},
@@ -370,10 +389,13 @@ TEST_P(ScreenTextFit, EveryPromptOnTheScreenAndTheVotingPage) {
                 CResultChart chart;
                 ShowPrompt(chart, chartSize, p);
                 const bool review = chartSize == QSize(1920, 1080) && voters == 250;
-                CheckChart(chart, Prefix(voters) + p.name.toStdString() + " at " + std::to_string(chartSize.width()),
+                CheckChart(chart,
+                           Prefix(voters) + p.name.toStdString() + " at " + std::to_string(chartSize.width()),
                            review ? QStringLiteral("prompt_%1_%2")
                                         .arg(QLatin1String(kLanguages[GetParam().language].name),
-                                             QString(p.name).replace(QLatin1Char(' '), QLatin1Char('_')).remove(QLatin1Char('\'')))
+                                             QString(p.name)
+                                                 .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                                 .remove(QLatin1Char('\'')))
                                   : QString());
             }
         }
@@ -395,7 +417,8 @@ TEST_P(ScreenTextFit, NameGridPages) {
             grid.SetTitle(ReadUiText("Screen", title));
             std::vector<signin::NamePage> pages{signin::FirstPage(int(names.size()))};
             if (signin::PageCount(int(names.size())) > 1)
-                pages.push_back(signin::NextPage(signin::PageCount(int(names.size())) - 2, int(names.size())));
+                pages.push_back(
+                    signin::NextPage(signin::PageCount(int(names.size())) - 2, int(names.size())));
             for (const signin::NamePage& page : pages) {
                 const QStringList texts = signin::PageTexts(names, page.first, page.count);
                 grid.SetTexts(texts.constData(), int(texts.size()));
@@ -409,16 +432,15 @@ TEST_P(ScreenTextFit, NameGridPages) {
                 ExpectTextsInside(image, record, expected,
                                   Prefix(voters) + title + " page " + std::to_string(page.page));
                 if (size == QSize(1024, 768) && voters == 250 && page.page == 0)
-                    SaveForReview(image, QStringLiteral("grid_%1_%2").arg(
-                                             QLatin1String(kLanguages[GetParam().language].name),
-                                             QLatin1String(title)));
+                    SaveForReview(image, QStringLiteral("grid_%1_%2")
+                                             .arg(QLatin1String(kLanguages[GetParam().language].name),
+                                                  QLatin1String(title)));
             }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, ScreenTextFit,
-                         ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, ScreenTextFit, ::testing::ValuesIn([] {
                              std::vector<Case> cases;
                              for (int l = 0; l < 3; ++l)
                                  for (const QSize s : kSizes)

@@ -7,7 +7,9 @@
 namespace {
 
 struct LeftScreen {
-    LeftScreen() { qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=" SCREENLEFT_SCREENS_CONFIG)); }
+    LeftScreen() {
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=" SCREENLEFT_SCREENS_CONFIG));
+    }
 };
 const LeftScreen leftScreen;
 

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
-#include <QTimer>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -199,8 +199,9 @@ TEST_F(ScreenFixture, ClearTextEmptiesThePanel) {
 namespace {
 
 // White default text, one red run: "\\cf0" has no colour of its own, "\\cf1" is red.
-const QByteArray kTwoColours = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
-                               "\\pard\\fs200\\cf0 WWWW\\cf1 WWWW\\par}";
+const QByteArray kTwoColours =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+    "\\pard\\fs200\\cf0 WWWW\\cf1 WWWW\\par}";
 
 } // namespace
 
@@ -246,7 +247,8 @@ TEST_F(ScreenFixture, TheAudienceTextTakesNoTypingAndHasNoMenu) {
             popup->close();
         }
     });
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 100), dlg.m_wndText.mapToGlobal(QPoint(100, 100)));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 100),
+                           dlg.m_wndText.mapToGlobal(QPoint(100, 100)));
     QCoreApplication::sendEvent(dlg.m_wndText.viewport(), &menu);
     testsupport::Spin(300);
     EXPECT_FALSE(opened);
