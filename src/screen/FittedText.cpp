@@ -63,10 +63,14 @@ TextFit Fit(const QFont& font, const QString& text, QSize room, const QPaintDevi
     const QFontMetrics fm = MetricsAt(font, px, device);
     QString shown = text;
     if (fm.horizontalAdvance(shown) > room.width()) {
-        shown = fm.elidedText(text, Qt::ElideRight, room.width());
-        // elidedText may keep a text whose advance is a pixel wider than asked for.
-        while (!shown.isEmpty() && fm.horizontalAdvance(shown) > room.width())
-            shown = fm.elidedText(text, Qt::ElideRight, fm.horizontalAdvance(shown) - 1);
+        // elidedText may give a text a pixel or so wider than asked for (or the bare
+        // ellipsis in a room narrower than it): ask for less until it fits, or nothing.
+        for (int asked = room.width(); asked > 0; --asked) {
+            shown = fm.elidedText(text, Qt::ElideRight, asked);
+            if (fm.horizontalAdvance(shown) <= room.width())
+                break;
+            shown.clear();
+        }
     }
     if (shown.isEmpty())
         return fit;

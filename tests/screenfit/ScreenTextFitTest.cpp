@@ -254,6 +254,15 @@ TEST_P(ScreenTextFit, ResultDialogViewsOfEveryKind) {
                                    : QString();
                         CheckChart(screen->m_wndChart, where + " (screen)", reviewName);
                         CheckChart(dlg.m_chart, where + " (dialog)");
+                        // The voting page's own chart shows the same result in its smaller box.
+                        CResultChart page;
+                        page.resize(kVotePageChart);
+                        page.SetBackColors(kBlack, kBlack);
+                        page.SetCaption(screen->m_wndChart.Model().Caption(), kInk);
+                        page.m_nPercentLayout = layout;
+                        page.SetDrawMode(screen->m_wndChart.Model().DrawMode(), dlg.Kind());
+                        page.SetVoteData(dlg.m_strResult, dlg.Labels(), kInk);
+                        CheckChart(page, where + " (voting page)");
                     }
                     dlg.hide();
                 }
