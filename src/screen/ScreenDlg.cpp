@@ -80,16 +80,23 @@ QPoint CScreenDlg::SecondMonitorOrigin() {
 }
 
 void CScreenDlg::PlaceOnSecondMonitor(int width, int height) {
-    if (QScreen* second = SecondMonitor()) {
-        // A monitor of another X screen has its own coordinates: the window moves there
-        // first (which makes it anew on that screen when it is shown).
-        if (!windowHandle())
-            create();
-        if (windowHandle() && windowHandle()->screen() != second)
-            windowHandle()->setScreen(second);
+    // A monitor of another X screen has its own coordinates: the window moves there
+    // first. A shown window is made anew on that screen, so it is hidden for the move
+    // and shown again at its place.
+    QScreen* second = SecondMonitor();
+    if (second && !windowHandle())
+        create();
+    const bool move = second && windowHandle() && windowHandle()->screen() != second;
+    const bool shown = isVisible();
+    if (move) {
+        if (shown)
+            hide();
+        windowHandle()->setScreen(second);
     }
     setGeometry(QRect(SecondMonitorOrigin(), QSize(width, height)));
     m_wndText.setGeometry(0, 0, width, height);
+    if (move && shown)
+        show();
     update();
 }
 
