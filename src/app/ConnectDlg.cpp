@@ -13,6 +13,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProcessExit.h"
+#include "platform/ui/WindowPlacement.h"
 
 namespace {
 constexpr int TIMER_WATCH = 1;
@@ -43,7 +44,10 @@ CConnectDlg::CConnectDlg(QWidget* parent)
     // The status text: black on white.
     m_pStatus = AddLabel(PlaceOf(kPlaces, IDC_STATUS), QStringLiteral("连接中..."),
                          ui::MakeFont(QStringLiteral("微软雅黑"), 11), Qt::black, Qt::AlignCenter);
+    // A translucent widget also has no system background; both go, or the filled
+    // background comes out black.
     m_pStatus->setAttribute(Qt::WA_TranslucentBackground, false);
+    m_pStatus->setAttribute(Qt::WA_NoSystemBackground, false);
     QPalette pal = m_pStatus->palette();
     pal.setColor(QPalette::Window, Qt::white);
     m_pStatus->setPalette(pal);
@@ -82,8 +86,8 @@ void CConnectDlg::Start() {
     if (QWidget* owner = parentWidget(); owner && owner->isVisible() && owner->width() > 0) {
         const QRect g = owner->frameGeometry();
         move(g.center() - QPoint(width() / 2, height() / 2));
-    } else if (QScreen* s = screen()) {
-        move(s->geometry().center() - QPoint(width() / 2, height() / 2));
+    } else {
+        ui::CentreInsideScreen(this, screen());
     }
     show();
     m_timers.SetTimer(TIMER_WATCH, 100);

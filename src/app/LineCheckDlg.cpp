@@ -10,6 +10,7 @@
 #include "link/LinkMailbox.h"
 #include "link/LinkProtocol.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 constexpr int TIMER_POLL = 1;  // one-shot: start the poll
@@ -128,6 +129,12 @@ void CLineCheckDlg::OnTimer(int id) {
             m_timers.KillTimer(TIMER_WATCH);
             m_pProgress->setValue(0);
             m_timers.SetTimer(TIMER_END, 1000);
+            Refresh();
+            // A whole pass without a single reply: the central unit is not reached.
+            if (m_nOnline == 0)
+                ui::MessageBox(this, ReadUiText("LinkState", "MsgCheckNoReply"), m_strTitle,
+                               ui::MB_OK | ui::MB_ICONWARNING);
+            break;
         }
         Refresh();
         break;

@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "core/ConfApp.h"
+#include "core/DbError.h"
 #include "core/Password.h"
 #include "core/UiText.h"
 #include "platform/ui/Font.h"
@@ -86,10 +87,32 @@ void CLoginDlg::showEvent(QShowEvent* event) {
 void CLoginDlg::OnLogin() {
     m_strPassword = m_pPassword->text();
     m_sysSet.SetDbPath(QStringLiteral("/System/SystemData.mdb"));
-    // Without the settings row there is nothing to check against: refuse.
-    const bool found = m_sysSet.Load();
-    const password::Check check =
-        found ? password::Verify(m_strPassword, m_sysSet.m_strUserPass) : password::Check::Wrong;
+    bool found = false;
+    QString dbError;
+    {
+        DbErrorCollector errors;
+        found = m_sysSet.Load();
+        dbError = errors.First();
+    }
+    password::Check check = password::Check::Wrong;
+    if (found) {
+        check = password::Verify(m_strPassword, m_sysSet.m_strUserPass);
+    } else {
+        // Without the settings row the stored password reads as empty: only the empty
+        // password logs in, and the operator is told what is missing (or why the row
+        // could not be read).
+        ui::MessageBox(
+            this,
+            !dbError.isEmpty()
+                ? dbError
+                : DbText("MsgNoSettingsRow",
+                         "The system database \"%1\" has no settings row (table sysbasicset, Tag \"tag\"): "
+                         "the password is taken as empty, and the settings cannot be stored.")
+                      .arg(theApp.AppPath(QStringLiteral("/System/SystemData.mdb"))),
+            !dbError.isEmpty() ? ui::ApplicationTitle() : m_strClew, ui::MB_OK | ui::MB_ICONWARNING);
+        if (m_strPassword.isEmpty())
+            check = password::Check::Right;
+    }
     if (check == password::Check::Wrong) {
         ui::MessageBox(this, m_strPassErr, m_strClew, ui::MB_OK | ui::MB_ICONINFORMATION);
         m_strPassword.clear();

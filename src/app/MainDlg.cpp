@@ -1,5 +1,6 @@
 #include "app/MainDlg.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
@@ -9,11 +10,13 @@
 
 #include "app/LineCheckDlg.h"
 #include "app/LoginDlg.h"
+#include "controls/LinkDownMark.h"
 #include "core/Built.h"
 #include "core/ConfApp.h"
 #include "core/Help.h"
 #include "core/UiText.h"
 #include "meeting/HoldMeetingDlg.h"
+#include "meeting/ProcedureMark.h"
 #include "platform/text/SafeName.h"
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
@@ -96,6 +99,8 @@ CMainDlg::CMainDlg(QWidget* parent)
     connect(&m_btnHelp, &QAbstractButton::clicked, this, &CMainDlg::OnHelp);
     for (const Module& m : m_modules)
         EnableModuleButton(m.button, bool(m.run));
+    m_pLinkDownMark = new CLinkDownMark(this);
+    m_pLinkDownMark->setGeometry(362, 600, 300, 44);
 }
 
 CMainDlg::~CMainDlg() = default;
@@ -158,6 +163,8 @@ void CMainDlg::SetUpWindow() {
     m_strMsgExit = ReadUiText("FrmMain", "MsgExit");
     m_strTitle = ReadUiText("FrmMain", "DlgName");
     m_strMsgScreenSize = ReadUiText("FrmMain", "MsgSceSizeErr");
+    m_strMsgLinkLost = ReadUiText("LinkState", "MsgLinkLost");
+    m_strMsgLinkBack = ReadUiText("LinkState", "MsgLinkBack");
     setWindowTitle(m_strTitle);
 
     // 4. The seven buttons, each named after its label for assistive technology.
@@ -198,6 +205,10 @@ void CMainDlg::OnInitDialog() {
         }
     }
 
+    // A sign-in or vote that ran when the program last ended abnormally left its mark:
+    // the operator learns which stored result is partial.
+    procmark::ReportInterrupted(nullptr, m_strMsgCaption);
+
     // 5. The secondary screen: hidden, its text panel the one shown later. Made after
     // the login (nothing reaches it before), so that the login comes up sooner.
     CScreenDlg* screen = CScreenDlg::CreateScreenWindow();
@@ -227,6 +238,17 @@ void CMainDlg::HideMain() {
 
 void CMainDlg::ShowMainCentered() {
     QTimer::singleShot(0, this, [this] { ShowCentered(); });
+}
+
+void CMainDlg::LinkStateChanged(bool down) {
+    m_pLinkDownMark->Follow();
+    QTimer::singleShot(0, this, [this, down] {
+        QWidget* front = QApplication::activeModalWidget();
+        if (!front)
+            front = isVisible() ? this : nullptr;
+        ui::MessageBox(front, down ? m_strMsgLinkLost : m_strMsgLinkBack, m_strMsgCaption,
+                       ui::MB_OK | (down ? ui::MB_ICONWARNING : ui::MB_ICONINFORMATION));
+    });
 }
 
 void CMainDlg::ShowCentered() {

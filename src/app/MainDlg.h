@@ -24,6 +24,7 @@
 
 class QLabel;
 class CLineCheckDlg;
+class CLinkDownMark;
 
 class CMainDlg : public CSkinnedDialog, public ILinkHost {
     Q_OBJECT
@@ -68,6 +69,9 @@ public:
     // Runs after the tick has returned: the narrow-screen warning is modal, and the
     // link must keep ticking while it is open.
     void ShowMainCentered() override;
+    // The operator is told when the port goes and when it is back (after the tick has
+    // returned, over whatever window is in front); the mark shows while it is down.
+    void LinkStateChanged(bool down) override;
 
     // Runs a module's dialog modally and returns its result.
     using ModuleRunner = std::function<int()>;
@@ -96,6 +100,8 @@ public:
         m_btnExit, m_btnHelp;
     QLabel* m_pLabels[7] = {};
     QPointer<CLineCheckDlg> m_hLineCheckWnd;
+    CLinkDownMark* m_pLinkDownMark = nullptr;
+    QString m_strMsgLinkLost, m_strMsgLinkBack;
 
     CConferenceLink m_link;
     instance::WindowProperty m_property;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "controls/ResPicture.h"
+#include "platform/ui/SysColor.h"
 
 void CCmdUI::Enable(bool on) {
     m_bEnableChanged = true;
@@ -24,7 +25,34 @@ void CCmdUI::SetCheck(int check) {
         m_pAction->setChecked(check != 0);
 }
 
+namespace {
+
+// The picture of a disabled button: its shape in a light grey, so that on the bar's button
+// face it reads as unavailable next to the dark pictures of the enabled buttons.
+QPixmap DisabledPicture(const QImage& picture) {
+    QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int a = qAlpha(line[x]);
+            if (a == 0)
+                continue;
+            const int g = 150 + qGray(line[x]) * 90 / 255;
+            line[x] = qRgba(g, g, g, a);
+        }
+    }
+    return QPixmap::fromImage(img);
+}
+
+} // namespace
+
 CDialogToolBar::CDialogToolBar(QWidget* parent) : QToolBar(parent) {
+    // The bar stands on the button face whatever the window behind it, as a toolbar does.
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, ui::SysColor(ui::COLOR_BTNFACE));
+    pal.setColor(QPalette::Button, ui::SysColor(ui::COLOR_BTNFACE));
+    setPalette(pal);
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(16, 16));
@@ -55,8 +83,12 @@ bool CDialogToolBar::SetButtons(const QImage& strip, const std::vector<int>& ids
         a->setData(id);
         if (!strip.isNull()) {
             const QRect r(image * cell.width(), 0, cell.width(), cell.height());
-            if (strip.rect().contains(r))
-                a->setIcon(QIcon(QPixmap::fromImage(strip.copy(r))));
+            if (strip.rect().contains(r)) {
+                const QImage picture = strip.copy(r);
+                QIcon icon(QPixmap::fromImage(picture));
+                icon.addPixmap(DisabledPicture(picture), QIcon::Disabled);
+                a->setIcon(icon);
+            }
         }
         ++image;
         connect(a, &QAction::triggered, this, [this, id] {

@@ -1,8 +1,10 @@
 #include "controls/HeaderCtrlCl.h"
 
+#include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -69,13 +71,35 @@ void CHeaderCtrlCl::PaintGradient(QPainter& p, int left, int right, int top, int
         p.fillRect(QRect(left, top + row, right - left, 1), GradientColor(row));
 }
 
+CellText CHeaderCtrlCl::HeadingTextAt(int logical) const {
+    if (logical < 0 || logical >= count())
+        return CellText{};
+    const QRect cell(sectionViewportPosition(logical), 0, sectionSize(logical), viewport()->height());
+    const QChar a = logical < m_strAlign.size() ? m_strAlign.at(logical) : QChar(u'1');
+    const QString heading = logical < m_headings.size() ? m_headings.at(logical) : QString();
+    return LayOutCellText(heading, cell, a,
+                          ui::MakeLogFont(QStringLiteral("Arial"), m_nFontHeight, m_nFontWidth), 3);
+}
+
+bool CHeaderCtrlCl::viewportEvent(QEvent* event) {
+    // The whole heading of a column drawn shortened.
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int logical = logicalIndexAt(help->pos());
+        const CellText t = HeadingTextAt(logical);
+        if (t.elided)
+            QToolTip::showText(help->globalPos(), m_headings.value(logical), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QHeaderView::viewportEvent(event);
+}
+
 void CHeaderCtrlCl::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     const int h = viewport()->height();
     p.fillRect(viewport()->rect(), ui::SysColor(ui::COLOR_BTNFACE));
-    const QFont font = ui::MakeLogFont(QStringLiteral("Arial"), m_nFontHeight, m_nFontWidth);
-    p.setFont(font);
-    const QFontMetrics fm(font);
     p.setPen(ui::ToQColor(m_crText));
 
     int lastRight = 0; // right edge (exclusive) of the last column in view coordinates
@@ -90,21 +114,9 @@ void CHeaderCtrlCl::paintEvent(QPaintEvent*) {
             continue;
         PaintGradient(p, x + 1, x + w, 0, h);
 
-        const QChar a = logical < m_strAlign.size() ? m_strAlign.at(logical) : QChar(u'1');
-        const QString heading = logical < m_headings.size() ? m_headings.at(logical) : QString();
-        const int line = std::max(fm.height(), DrawnLineHeight(font, heading));
-        QRect tr(x, (h - line) / 2, w, line);
-        int align = Qt::AlignHCenter;
-        if (a == u'0') {
-            tr.setLeft(tr.left() + 3);
-            align = Qt::AlignLeft;
-        } else if (a == u'2') {
-            tr.setRight(tr.right() - 3);
-            align = Qt::AlignRight;
-        }
         p.save();
         p.setClipRect(QRect(x, 0, w, h));
-        p.drawText(tr, align | Qt::AlignTop | Qt::TextSingleLine, heading);
+        DrawCellText(p, HeadingTextAt(logical));
         p.restore();
     }
     // The gradient goes on to the right of the last column.

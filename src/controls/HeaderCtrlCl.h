@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QStringList>
 
+#include "controls/CellText.h"
+
 #include "platform/ui/Color.h"
 
 class CHeaderCtrlCl : public QHeaderView {
@@ -20,6 +22,10 @@ public:
     QSize sizeHint() const override;
     // Applies the present font, scale and colours (height changes included).
     void Refresh();
+    // A column's heading as it is drawn (viewport coordinates): centred by its line,
+    // shrunk and then elided to stay inside the column (the whole heading is then the
+    // column's tooltip).
+    CellText HeadingTextAt(int logical) const;
 
     QStringList m_headings;
     QString m_strAlign;
@@ -34,6 +40,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void PaintGradient(QPainter& p, int left, int right, int top, int height) const;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <vector>
 
+#include "controls/FocusMark.h"
 #include "controls/ResPicture.h"
 #include "platform/ui/SysColor.h"
 
@@ -212,11 +213,14 @@ void CHoverButton::paintEvent(QPaintEvent*) {
     const QImage& picture = m_bHover ? m_bmpHover : m_bmpNormal;
     if (picture.isNull()) {
         DrawPlainFace(p);
-        return;
+    } else {
+        DrawPicture(p, picture);
+        if (isDown() && !m_bmpPressed.isNull())
+            DrawPicture(p, m_bmpPressed);
     }
-    DrawPicture(p, picture);
-    if (isDown() && !m_bmpPressed.isNull())
-        DrawPicture(p, m_bmpPressed);
+    // The keyboard focus: black dots on white, 2 pixels in, seen on any picture.
+    if (ShowsKeyboardFocus(this))
+        DrawFocusMark(p, rect().adjusted(2, 2, -2, -2), Qt::black, Qt::white);
 }
 
 // The mouse over the button starts the hover; a disabled button takes no mouse input.

@@ -1,8 +1,10 @@
 #include "controls/ListCtrlCl.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/LogFont.h"
@@ -21,17 +23,26 @@ public:
         const QRect r = option.rect;
         p->save();
         p->fillRect(r, selected ? ui::SysColor(ui::COLOR_HIGHLIGHT) : ui::SysColor(ui::COLOR_WINDOW));
-        const CHeaderCtrlCl* header = m_list->GetHeaderCtrl();
-        const int col = index.column();
-        const QChar a = col < header->m_strAlign.size() ? header->m_strAlign.at(col) : QChar(u'1');
-        const int align = a == u'0' ? Qt::AlignLeft : a == u'2' ? Qt::AlignRight : Qt::AlignHCenter;
-        QRect tr = r;
-        tr.translate(0, (r.height() - CListCtrlCl::kDefaultGuiTextHeight) / 2);
-        p->setFont(m_list->CellFont());
         p->setPen(selected ? ui::SysColor(ui::COLOR_HIGHLIGHTTEXT) : ui::ToQColor(m_list->m_crText));
         p->setClipRect(r);
-        p->drawText(tr, align | Qt::AlignTop | Qt::TextSingleLine, index.data(Qt::DisplayRole).toString());
+        DrawCellText(*p, m_list->CellTextAt(index.row(), index.column()));
         p->restore();
+    }
+
+    // The whole text of a cell drawn shortened.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() == QEvent::ToolTip && index.isValid()) {
+            const CellText t = m_list->CellTextAt(index.row(), index.column());
+            if (t.elided) {
+                QToolTip::showText(event->globalPos(), index.data(Qt::DisplayRole).toString(), view);
+                return true;
+            }
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     }
 
 private:
@@ -126,6 +137,16 @@ void CListCtrlCl::SetExtendedStyle(unsigned styles) {
     setShowGrid(styles & LVS_EX_GRIDLINES);
     setGridStyle(Qt::SolidLine);
     viewport()->update();
+}
+
+CellText CListCtrlCl::CellTextAt(int row, int column) const {
+    const QModelIndex index = model()->index(row, column);
+    if (!index.isValid())
+        return CellText{};
+    // (The cell has no indent of its own: the first column's text starts at its edge like
+    // the others, one pixel in.)
+    const QChar a = column < m_header->m_strAlign.size() ? m_header->m_strAlign.at(column) : QChar(u'1');
+    return LayOutCellText(index.data(Qt::DisplayRole).toString(), visualRect(index), a, CellFont(), 1);
 }
 
 QFont CListCtrlCl::CellFont() const {

@@ -21,6 +21,7 @@
 // from it). A width of 0 hides a column (it can still be dragged open).
 #include <QTableWidget>
 
+#include "controls/CellText.h"
 #include "controls/HeaderCtrlCl.h"
 #include "platform/ui/Color.h"
 
@@ -72,10 +73,11 @@ public:
     void SelectItem(int nItem);
     bool EnsureVisible(int nItem);
 
-    // The cell font and the height of the text of the default GUI font (13 pixels),
-    // by which cell texts are centred vertically.
+    // The cell font, and a cell's text as it is drawn (in viewport coordinates): centred
+    // by its line in the faces drawn, shrunk and then elided to stay inside the cell (the
+    // whole text is then the cell's tooltip).
     QFont CellFont() const;
-    static constexpr int kDefaultGuiTextHeight = 13;
+    CellText CellTextAt(int row, int column) const;
 
     int m_nRowHeight = 0;
     ui::COLORREF m_crText = 0;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+#include "controls/FocusMark.h"
 #include "controls/ResPicture.h"
 #include "platform/ui/SysColor.h"
 
@@ -194,7 +195,8 @@ void COwnerDrawButton::paintEvent(QPaintEvent*) {
         }
     }
 
-    if (m_bIsFocused && (!m_bIsFlat || m_bDrawFlatFocus)) {
+    // A flat button without its flat focus still shows a focus reached by the keyboard.
+    if (m_bIsFocused && (!m_bIsFlat || m_bDrawFlatFocus || ShowsKeyboardFocus(this))) {
         QStyleOptionFocusRect fr;
         fr.initFrom(this);
         fr.rect = item.adjusted(3, 3, -3, -3);

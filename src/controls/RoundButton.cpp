@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "controls/FocusMark.h"
 #include "platform/ui/Font.h"
 
 CRoundButton::CRoundButton(QWidget* parent) : QAbstractButton(parent) {
@@ -111,6 +112,9 @@ void CRoundButton::paintEvent(QPaintEvent*) {
     p.setPen(ui::ToQColor(text));
     p.setClipRect(m_rcItem);
     p.drawText(m_rcItem, Qt::AlignCenter | Qt::TextSingleLine, m_strText);
+    // The keyboard focus: a dotted rectangle 3 pixels in, in the caption's colour.
+    if (ShowsKeyboardFocus(this))
+        DrawFocusMark(p, m_rcItem.adjusted(3, 3, -3, -3), ui::ToQColor(text));
 }
 
 // Hover follows the mouse entering and leaving the button, and the pressed state

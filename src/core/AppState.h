@@ -39,4 +39,19 @@ struct AppState {
     std::array<UnitState, MAX_UNITS> m_units{};
     int32_t m_bLinkReady = 0;
     int32_t m_bScanFailed = 0;
+    // The link under faults (the link writes these, pages and windows read them).
+    // The port in use has failed and is being opened again; the polls go on counting
+    // meanwhile, without writing.
+    int32_t m_bLinkDown = 0;
+    // How often the port in use has failed since start.
+    uint32_t m_nLinkLosses = 0;
+    // Set when the port fails: a reply of "not signed in" does not clear a sign-in
+    // recorded before, a reply of "no key" does not clear a key (a different key still
+    // replaces it). Cleared by the start of a sign-in (signed-in states) and of a vote
+    // (keys), which read those states afresh.
+    int32_t m_bKeepSignIns = 0;
+    int32_t m_bKeepKeys = 0;
+    // Replies read from each unit since start (index: unit number minus one); a page
+    // compares two readings to find the units that did not answer between them.
+    std::array<uint32_t, MAX_UNITS> m_unitReplies{};
 };

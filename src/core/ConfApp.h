@@ -23,9 +23,13 @@ public:
     CConfApp();
     virtual ~CConfApp();
 
-    // Start-up: program directory, Manage row, language file, single instance, then the
-    // main window through runMainWindow. Always returns false (the program then ends).
+    // Start-up: program directory, single instance, the checks of the system database,
+    // Manage row, language file, then the main window through runMainWindow. Always
+    // returns false (the program then ends); ExitCode() tells how.
     bool InitInstance(const QString& executableDir, const std::function<void()>& runMainWindow);
+    // The process's exit status after InitInstance: 0, or 1 when start-up ended on a
+    // fault (a system database that cannot be used, no single-instance lock).
+    int ExitCode() const { return m_nExitCode; }
 
     // Full path of a program data file: m_strAppDir + relative ("/System/...").
     QString AppPath(const QString& relative) const { return m_strAppDir + relative; }
@@ -49,10 +53,15 @@ public:
     // The single-instance name (the semaphore and the window property).
     static QString InstanceName() { return QStringLiteral("reform"); }
     // How long a second start waits for the first instance's window.
-    static constexpr int kFirstWindowWaitMs = 2000;
+    static constexpr int kFirstWindowWaitMs = 5000;
 
 private:
+    // The Manage row into the members and the language file; quiet: a row that cannot
+    // be read leaves them empty without a message (the checks report the file).
+    void ReadStartupRow(bool quiet);
+
     std::unique_ptr<instance::InstanceLock> m_lock;
+    int m_nExitCode = 0;
 };
 
 extern CConfApp theApp;

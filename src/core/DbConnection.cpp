@@ -1,8 +1,8 @@
 #include "core/DbConnection.h"
 
 #include "core/ConfApp.h"
+#include "core/DbError.h"
 #include "platform/db/SqliteDatabase.h"
-#include "platform/ui/MessageBox.h"
 
 CDbConnection::CDbConnection() = default;
 CDbConnection::~CDbConnection() = default;
@@ -11,14 +11,17 @@ void CDbConnection::Open(QString path) {
     m_strDbPath = std::move(path);
     m_pConn.reset();
     m_bOpenFailed = false;
-    QString error;
-    m_pConn = db::SqliteDatabase::Open(theApp.m_strAppDir + m_strDbPath, &error);
+    db::Error error;
+    m_pConn = db::SqliteDatabase::Open(theApp.m_strAppDir + m_strDbPath, &error,
+                                       m_nLockWaitMs >= 0 ? m_nLockWaitMs : db::kLockWaitMs);
     if (!m_pConn) {
         m_bOpenFailed = true;
-        while (error.endsWith(u'\n') || error.endsWith(u'\r'))
-            error.chop(1);
-        ui::AfxMessageBox(error);
+        Report(int(DbAction::Open), error);
     }
+}
+
+void CDbConnection::Report(int action, const db::Error& error) const {
+    ReportDbError(theApp.m_strAppDir + m_strDbPath, DbAction(action), error);
 }
 
 bool CDbConnection::IsOpen() const {
@@ -35,10 +38,10 @@ db::Recordset& CDbConnection::Query(const QString& sql, const QVariantList& para
     m_pRecordset = db::Recordset();
     if (!EnsureOpen())
         return m_pRecordset;
-    QString error;
+    db::Error error;
     if (!m_pConn->Query(sql, params, &m_pRecordset, &error)) {
         m_pRecordset = db::Recordset();
-        ui::AfxMessageBox(error);
+        Report(int(DbAction::Read), error);
     }
     return m_pRecordset;
 }
@@ -46,9 +49,9 @@ db::Recordset& CDbConnection::Query(const QString& sql, const QVariantList& para
 int CDbConnection::Execute(const QString& sql, const QVariantList& params) {
     if (!EnsureOpen())
         return 0;
-    QString error;
+    db::Error error;
     if (!m_pConn->Execute(sql, params, &error)) {
-        ui::AfxMessageBox(error);
+        Report(int(DbAction::Write), error);
         return 0;
     }
     return 1;
@@ -57,9 +60,9 @@ int CDbConnection::Execute(const QString& sql, const QVariantList& params) {
 int CDbConnection::BeginTrans() {
     if (!EnsureOpen())
         return 0;
-    QString error;
-    if (!m_pConn->Begin(&error)) {
-        ui::AfxMessageBox(error);
+    db::Error error;
+    if (!m_pConn->Execute(QStringLiteral("BEGIN IMMEDIATE"), {}, &error)) {
+        Report(int(DbAction::Write), error);
         return 0;
     }
     return 1;
@@ -68,9 +71,9 @@ int CDbConnection::BeginTrans() {
 int CDbConnection::CommitTrans() {
     if (!m_pConn)
         return 0;
-    QString error;
-    if (!m_pConn->Commit(&error)) {
-        ui::AfxMessageBox(error);
+    db::Error error;
+    if (!m_pConn->Execute(QStringLiteral("COMMIT"), {}, &error)) {
+        Report(int(DbAction::Write), error);
         m_pConn->Rollback();
         return 0;
     }

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/ConfApp.h"
+#include "core/DbError.h"
 #include "core/MeetingPaths.h"
 #include "core/UiText.h"
 #include "platform/db/SqliteDatabase.h"
@@ -145,13 +146,70 @@ void SyncFolder(const QString& folder) {
     }
 }
 
-void ShowDbError(QString error) {
-    while (error.endsWith(u'\n') || error.endsWith(u'\r'))
-        error.chop(1);
-    ui::AfxMessageBox(error);
+// The table and column names of a table statement's pieces.
+template <size_t N> QStringList ColumnsOf(const char* const (&pieces)[N], QString* table) {
+    QStringList columns;
+    for (size_t i = 0; i < N; ++i) {
+        QString piece = QString::fromLatin1(pieces[i]);
+        if (i == 0) {
+            const int open = piece.indexOf(u'(');
+            *table = piece.left(open).mid(QStringLiteral("create table ").size()).trimmed();
+            piece = piece.mid(open + 1);
+        } else {
+            piece = piece.mid(1); // the comma
+        }
+        columns << piece.trimmed().section(u' ', 0, 0);
+    }
+    return columns;
+}
+
+// The first table or column of the meeting schema that the database lacks ("SignIn",
+// "Employees.sign"), or empty when it has them all.
+QString MissingMeetingPart(db::SqliteDatabase& conn, db::Error* error) {
+    struct Table {
+        QString name;
+        QStringList columns;
+    };
+    Table tables[3];
+    tables[0].columns = ColumnsOf(kOverturePieces, &tables[0].name);
+    tables[1].columns = ColumnsOf(kEmployeesPieces, &tables[1].name);
+    tables[2].columns = ColumnsOf(kSignInPieces, &tables[2].name);
+    for (const Table& t : tables) {
+        db::Recordset info;
+        if (!conn.Query(QStringLiteral("select name from pragma_table_info(?)"), {t.name}, &info, error))
+            return t.name;
+        if (info.IsEOF())
+            return t.name;
+        QStringList have;
+        for (; !info.IsEOF(); info.MoveNext())
+            have << info.Text(QStringLiteral("name")).toLower();
+        for (const QString& c : t.columns)
+            if (!have.contains(c.toLower()))
+                return t.name + QStringLiteral(".") + c;
+    }
+    return {};
 }
 
 } // namespace
+
+bool IsMeetingDatabase(const QString& path, QWidget* parent) {
+    db::Error error;
+    const auto conn = db::SqliteDatabase::Open(path, &error);
+    if (!conn) {
+        ReportDbError(path, DbAction::Open, error);
+        return false;
+    }
+    const QString missing = MissingMeetingPart(*conn, &error);
+    if (missing.isEmpty())
+        return true;
+    QString text = DbText("MsgNotMeetingDb",
+                          "The file \"%1\" is not a meeting's database (it has no %2); it is not used.")
+                       .arg(path, missing);
+    if (error.kind != db::ErrorKind::None)
+        text += QStringLiteral("\n") + DbErrorMessage(path, DbAction::Read, error);
+    ui::MessageBox(parent, text, ReadUiText("FrmMeeset", "MsgClew"), ui::MB_OK | ui::MB_ICONWARNING);
+    return false;
+}
 
 QString MeetingNameRefusal(const QString& meetingName) {
     const int bytes = int(meetingName.toUtf8().size());
@@ -191,8 +249,13 @@ MeetingDbResult CreateMeetingDatabase(const QString& meetingName, QWidget* paren
     const QFileInfo old(target);
     if (old.exists() || old.isSymLink()) {
         if (ui::MessageBox(parent, ReadUiText("FrmMeeset", "Export1"), caption,
-                           ui::MB_YESNO | ui::MB_ICONINFORMATION) != ui::IDYES)
+                           ui::MB_YESNO | ui::MB_ICONINFORMATION) != ui::IDYES) {
+            // Kept only when it is a meeting's database: any other file would fail at
+            // every later read of the meeting's pages.
+            if (!IsMeetingDatabase(target, parent))
+                return MeetingDbResult::Failed;
             return MeetingDbResult::KeptExisting;
+        }
         if (!OldFileCanGo(target, folder, &oldLock)) {
             inform(ReadUiText("FrmMeeset", "Export2"));
             return MeetingDbResult::Failed;
@@ -247,7 +310,7 @@ MeetingDbResult CreateMeetingDatabase(const QString& meetingName, QWidget* paren
         if (!ok) {
             conn->Rollback();
             conn.reset();
-            ShowDbError(error);
+            ReportDbError(target, DbAction::Write, db::Error{db::ErrorKind::Other, error});
             return fail(QString());
         }
     }

@@ -9,7 +9,8 @@ class QWidget;
 
 enum class MeetingDbResult {
     Created,      // a new, empty database is in place
-    KeptExisting, // a file of that name was there and the operator chose to keep it
+    KeptExisting, // a file of that name was there, holds the meeting tables, and the
+                  // operator chose to keep it
     Refused,      // the name cannot be a file name in Data/; nothing was touched
     Failed,       // creation failed (the operator was told); an old file is unchanged
 };
@@ -20,13 +21,20 @@ inline bool MeetingHasDatabase(MeetingDbResult r) {
 }
 
 // Makes the meeting's database. A file of that name already there is replaced only
-// when the operator answers Yes to Export1. The new database is built completely
+// when the operator answers Yes to Export1; on No it is kept only when it holds the
+// meeting tables with their columns (IsMeetingDatabase), else refused with a message
+// (Failed). The new database is built completely
 // under a temporary name in Data/ and moved into place only when every table is
 // made, so a failure leaves nothing behind and keeps an old file as it was.
-// Messages (caption MsgClew): MeetingNameRefusal for a refused name, Export2 when the old
-// file cannot go, Export3 when the file cannot be made, Export4 when it cannot be
+// Messages (caption MsgClew): MeetingNameRefusal for a refused name, Export2 when the
+// old file cannot go, Export3 when the file cannot be made, Export4 when it cannot be
 // opened; a failed table statement shows the database's own error text.
 MeetingDbResult CreateMeetingDatabase(const QString& meetingName, QWidget* parent = nullptr);
+
+// Whether the file is a meeting's database: it opens and has the tables Overture,
+// Employees and SignIn with every column the program uses. When not, the operator is
+// told which file and what it lacks (or why it cannot be read).
+bool IsMeetingDatabase(const QString& path, QWidget* parent = nullptr);
 
 // The message that refuses a name MeetingDbPath does not take: MsgNameLong with the
 // limit and the name's own length when only its length is at fault, MsgBadName

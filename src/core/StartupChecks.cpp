@@ -1,56 +1,27 @@
 #include "core/StartupChecks.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QThread>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
+#include "core/DbError.h"
 #include "platform/db/SqliteDatabase.h"
 #include "platform/profile/Profile.h"
 
 namespace {
 
-QString DatabaseMessage(const QString& file, const QString& reason) {
-    return QStringLiteral("The system database \"%1\" cannot be used: %2.\nThe program ends.")
-        .arg(file, reason);
+QString DatabaseMessage(const QString& file, const QString& reason, const QString& raw = QString()) {
+    QString why = reason;
+    QString detail = raw;
+    while (detail.endsWith(u'\n') || detail.endsWith(u'\r') || detail.endsWith(u'.'))
+        detail.chop(1);
+    if (!detail.isEmpty())
+        why += RawSuffix(detail);
+    return DbText("MsgStartDb", "The system database \"%1\" cannot be used: %2.").arg(file, why) +
+           QStringLiteral("\n") + DbText("MsgStartEnd", "The program ends.");
 }
 
-QString Trimmed(QString text) {
-    while (text.endsWith(u'\n') || text.endsWith(u'\r') || text.endsWith(u'.'))
-        text.chop(1);
-    return text;
-}
-
-// Waits while another operation holds the file's lock; the reason when it cannot be
-// opened for reading and writing or stays locked.
-QString LockProblem(const QString& file, int lockWaitMs) {
-    const QByteArray native = QFile::encodeName(file);
-    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        QString reason = QString::fromLocal8Bit(std::strerror(error));
-        if (error == EACCES || error == EROFS || error == EPERM)
-            reason += QStringLiteral(" (the program must be able to read and write it)");
-        return reason;
-    }
-    const QDeadlineTimer deadline(lockWaitMs);
-    bool locked = true;
-    for (;;) {
-        if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
-            flock(fd, LOCK_UN);
-            locked = false;
-            break;
-        }
-        if (errno != EWOULDBLOCK || deadline.hasExpired())
-            break;
-        QThread::msleep(20);
-    }
-    ::close(fd);
-    return locked ? QStringLiteral("another program holds it locked") : QString();
+QString DatabaseMessage(const QString& file, const db::Error& error) {
+    return DatabaseMessage(file, DbReasonText(error.kind), error.text);
 }
 
 } // namespace
@@ -58,25 +29,43 @@ QString LockProblem(const QString& file, int lockWaitMs) {
 QString SystemDatabaseProblem(const QString& file, int lockWaitMs) {
     const QFileInfo info(file);
     if (!info.exists())
-        return DatabaseMessage(file, QStringLiteral("the file is missing"));
+        return DatabaseMessage(file, DbReasonText(db::ErrorKind::Missing));
     if (!info.isFile())
-        return DatabaseMessage(file, QStringLiteral("it is not a file"));
+        return DatabaseMessage(file, DbReasonText(db::ErrorKind::NotAFile));
     if (info.size() == 0)
-        return DatabaseMessage(file, QStringLiteral("the file is empty"));
-    if (const QString reason = LockProblem(file, lockWaitMs); !reason.isEmpty())
-        return DatabaseMessage(file, reason);
+        return DatabaseMessage(file, DbText("ReasonEmpty", "the file is empty"));
+    // SQLite keeps its journal beside the file: a folder that takes no new file makes
+    // every later write fail.
+    const QString folder = info.absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return DatabaseMessage(file,
+                               DbText("ReasonFolder", "its folder \"%1\" cannot be written").arg(folder));
 
-    QString error;
-    const auto db = db::SqliteDatabase::Open(file, &error);
+    db::Error error;
+    const auto db = db::SqliteDatabase::Open(file, &error, lockWaitMs);
     if (!db)
-        return DatabaseMessage(file, Trimmed(error));
+        return DatabaseMessage(file, error);
     // The tables that start-up and the login read.
     const char* queries[] = {"select * from Manage", "select * from sysbasicset"};
     for (const char* sql : queries) {
         db::Recordset rows;
         if (!db->Query(QString::fromLatin1(sql), {}, &rows, &error))
-            return DatabaseMessage(file, Trimmed(error));
+            return DatabaseMessage(file, error);
     }
+    // A write, tried and rolled back: another program holding the file for writing
+    // shows through SQLite's own lock, a file or folder that cannot be written through
+    // the journal. Rewriting the header's user version with its own value changes
+    // nothing even if it were kept.
+    db::Recordset version;
+    if (!db->Query(QStringLiteral("PRAGMA user_version"), {}, &version, &error))
+        return DatabaseMessage(file, error);
+    const QString value = QString::number(version.Field(QStringLiteral("user_version")).toLongLong());
+    if (!db->Execute(QStringLiteral("BEGIN IMMEDIATE"), {}, &error))
+        return DatabaseMessage(file, error);
+    const bool wrote = db->Execute(QStringLiteral("PRAGMA user_version = ") + value, {}, &error);
+    db->Rollback();
+    if (!wrote)
+        return DatabaseMessage(file, error);
     return {};
 }
 
@@ -88,7 +77,8 @@ QString LanguageFileProblem(const QString& file) {
         if (!profile::Keys(file, section).isEmpty())
             return {};
     return QStringLiteral("The language file \"%1\" cannot be read or holds no texts (it may be damaged, or "
-                          "written in an encoding the program does not read).")
+                          "written in an encoding the program does not read: UTF-8, UTF-16 with a byte-order "
+                          "mark and GB18030 are read).")
                .arg(file) +
            tail;
 }

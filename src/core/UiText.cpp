@@ -2,6 +2,7 @@
 
 #include "core/ConfApp.h"
 #include "platform/profile/Profile.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/QtLanguage.h"
 
 QString ReadUiText(const QString& section, const QString& key) {
@@ -22,5 +23,6 @@ QString SetToolkitLanguage() {
     else if (file == QLatin1String("menu_p.ini"))
         locale = QStringLiteral("zh_TW");
     ui::SetQtLanguage(locale);
+    ui::SetInterfaceFonts(locale);
     return locale;
 }

@@ -49,18 +49,30 @@ int CConferenceLink::OpenPort() {
 void CConferenceLink::SendCommand(int word) {
     const LinkFrame frame = LinkFrame::FromCommand(word);
     std::copy(frame.b.begin(), frame.b.end(), g_pLinkTxBuf);
-    if (m_bPortFailed)
-        return; // nothing is written to a port that is being repaired
-    const int written = serial::Write(g_nLinkPort, g_pLinkTxBuf, 4);
-    m_nLastWord = word;
-    if (written < 0 && m_bPortInUse) {
-        OnPortFailed(); // a poll's unit is polled again then
-        // Any other word goes out first once the port is back.
-        if ((word & 0xFFFF00) != LINK_CMD_POLL_UNIT) {
-            m_bKeptWord = 1;
-            m_nKeptWord = word;
-        }
+    if (!m_bPortFailed) {
+        const int written = serial::Write(g_nLinkPort, g_pLinkTxBuf, 4);
+        if (written >= 0 || !m_bPortInUse)
+            return;
+        OnPortFailed();
     }
+    // Nothing is written to a port that is being repaired. A poll is not repeated (its
+    // pass goes on counting); any other word goes out once the port is back.
+    if ((word & 0xFFFF00) == LINK_CMD_POLL_UNIT)
+        return;
+    // An operation that began and ended while the port was away is nothing the central
+    // unit needs to hear of.
+    if (word == LINK_CMD_END) {
+        for (int i = m_nKeptWords - 1; i >= 0; --i)
+            if (m_keptWords[i] == LINK_CMD_BEGIN) {
+                m_nKeptWords = i;
+                return;
+            }
+    }
+    if (m_nKeptWords == kKeptWords) {
+        std::memmove(m_keptWords, m_keptWords + 1, sizeof(int) * (kKeptWords - 1));
+        --m_nKeptWords;
+    }
+    m_keptWords[m_nKeptWords++] = word;
 }
 
 void CConferenceLink::ReadPort(int port) {
@@ -71,7 +83,7 @@ void CConferenceLink::ReadPort(int port) {
     if (m_nCarryLen && m_carryClock.elapsed() > LINK_CARRY_MS)
         m_nCarryLen = 0;
     const int carried = m_nCarryLen;
-    std::memcpy(g_pLinkRxBuf, m_carry, carried);
+    std::memcpy(g_pLinkRxBuf, m_carry, static_cast<size_t>(carried));
     const int n = serial::Read(port, g_pLinkRxBuf + carried, bufLen - carried);
     if (n <= 0) {
         if (n < 0 && m_bPortInUse && port == g_nLinkPort)
@@ -80,23 +92,15 @@ void CConferenceLink::ReadPort(int port) {
     }
     ++m_nReads;
     m_nBytesReceived += static_cast<uint64_t>(n);
-    m_nCarryLen = 0;
-    int total = carried + n;
-    if (carried && total >= 4 && !LinkFrame::FromBytes(g_pLinkRxBuf).IsValid()) {
-        // The kept bytes do not complete a frame: they were noise, and this read is
-        // parsed from its own first byte.
-        std::memmove(g_pLinkRxBuf, g_pLinkRxBuf + carried, static_cast<size_t>(n));
-        total = n;
-    }
-    const int groups = OnLinkFrames(static_cast<unsigned>(total));
-    // A read whose last frame fails is out of step: its tail is not the start of a frame.
-    if (groups > 0 && !LinkFrame::FromBytes(g_pLinkRxBuf + 4 * (groups - 1)).IsValid())
-        return;
-    const int rest = total % 4;
+    const int total = carried + n;
+    int frames = 0;
+    const int rest = Scan(g_pLinkRxBuf, total, &frames);
     std::memcpy(m_carry, g_pLinkRxBuf + (total - rest), static_cast<size_t>(rest));
-    m_nCarryLen = rest;
-    if (rest)
+    // The kept bytes age from the read they came with; bytes kept from before that
+    // are still among them when the tail is longer than this read.
+    if (rest && rest <= n)
         m_carryClock.start();
+    m_nCarryLen = rest;
 }
 
 // ---- a failed port ----
@@ -105,29 +109,41 @@ void CConferenceLink::OnPortFailed() {
     if (m_bPortFailed)
         return;
     m_bPortFailed = 1;
+    m_bPortSettling = 0;
     m_nCarryLen = 0;
     serial::Close(g_nLinkPort);
-    // The unit polled last may not have answered before the port went: it is polled
-    // again once the port is back.
-    if ((m_nLastWord & 0xFFFF00) == LINK_CMD_POLL_UNIT) {
-        const int unit = m_nLastWord & 0xFF;
-        for (int* polled : {&m_nPollAUnit, &m_nPollBUnit, &m_nPollCUnit})
-            if (*polled == unit && unit > 0)
-                --*polled;
-    }
-    m_nLastWord = -1;
+    // What the units entered before stays entered, whatever a central unit that comes
+    // back reset may say.
+    theApp.m_bKeepSignIns = 1;
+    theApp.m_bKeepKeys = 1;
     SetTimer(TIMER_PORT_REOPEN, LINK_REOPEN_MS);
+    // A port that failed again right after it opened was never back: told once.
+    if (theApp.m_bLinkDown)
+        return;
+    theApp.m_bLinkDown = 1;
+    ++theApp.m_nLinkLosses;
+    if (m_pHost)
+        m_pHost->LinkStateChanged(true);
 }
 
 void CConferenceLink::ReopenPort() {
     if (!m_bPortFailed) {
         KillTimer(TIMER_PORT_REOPEN);
+        // Open for a whole period without failing: the port is back.
+        if (m_bPortSettling) {
+            m_bPortSettling = 0;
+            theApp.m_bLinkDown = 0;
+            if (m_pHost)
+                m_pHost->LinkStateChanged(false);
+        }
         return;
     }
     serial::Close(g_nLinkPort); // what an earlier try left half set up
     if (OpenPort()) {
+        // Written to again from now on; back once it has stayed open until the next
+        // turn of the timer (a terminal whose other side is gone opens, then fails).
         m_bPortFailed = 0;
-        KillTimer(TIMER_PORT_REOPEN);
+        m_bPortSettling = 1;
     } else {
         serial::Close(g_nLinkPort);
     }
@@ -136,23 +152,36 @@ void CConferenceLink::ReopenPort() {
 void CConferenceLink::EndPortRepair() {
     m_bPortInUse = 0;
     m_bPortFailed = 0;
-    m_bKeptWord = 0;
+    m_bPortSettling = 0;
+    m_nKeptWords = 0;
+    theApp.m_bLinkDown = 0;
     KillTimer(TIMER_PORT_REOPEN);
 }
 
 int CConferenceLink::OnLinkFrames(unsigned count) {
     count = std::min(count, static_cast<unsigned>(LINK_BUF_LEN));
-    const unsigned groups = count / 4;
-    for (unsigned i = 0; i < groups; ++i) {
-        const LinkFrame f = LinkFrame::FromBytes(g_pLinkRxBuf + 4 * i);
-        if (!f.IsValid())
+    int frames = 0;
+    Scan(g_pLinkRxBuf, static_cast<int>(count), &frames);
+    return frames;
+}
+
+int CConferenceLink::Scan(const uint8_t* p, int n, int* frames) {
+    int i = 0;
+    while (i + 4 <= n) {
+        const LinkFrame f = LinkFrame::FromBytes(p + i);
+        // Four bytes add up to 0xFF in any order, so a frame is also known by its type.
+        if (!f.IsValid() || (f.b[0] != LINK_FRAME_REPLY && f.b[0] != LINK_FRAME_MIC_EVENT)) {
+            ++i;
             continue;
+        }
         if (f.b[0] == LINK_FRAME_REPLY)
             ApplyReply(f.b[1], f.b[2]);
-        else if (f.b[0] == LINK_FRAME_MIC_EVENT)
+        else
             ApplyMicEvent(f.b[1], f.b[2]);
+        ++*frames;
+        i += 4;
     }
-    return static_cast<int>(groups);
+    return n - i;
 }
 
 void CConferenceLink::ApplyReply(uint8_t status, int unit) {
@@ -165,6 +194,7 @@ void CConferenceLink::ApplyReply(uint8_t status, int unit) {
     if (unit < 1 || unit > MAX_UNITS)
         return;
     UnitState& u = theApp.m_units[unit - 1];
+    ++theApp.m_unitReplies[unit - 1];
     const int mic = (status & LINK_STATUS_MIC_OPEN) ? 1 : 0;
     switch (mode) {
     case LINK_MODE_FIRST_POLL:
@@ -176,12 +206,16 @@ void CConferenceLink::ApplyReply(uint8_t status, int unit) {
         break;
     case LINK_MODE_SIGNIN_END:
     case LINK_MODE_SIGNIN_POLL:
-        u.signedIn = (status & LINK_STATUS_SIGNED_IN) ? 1 : 0;
+        // After a failure, "not signed in" does not undo a sign-in made before it.
+        if ((status & LINK_STATUS_SIGNED_IN) || !theApp.m_bKeepSignIns)
+            u.signedIn = (status & LINK_STATUS_SIGNED_IN) ? 1 : 0;
         u.micOpen = mic;
         break;
     case LINK_MODE_VOTE_POLL:
     case LINK_MODE_VOTE_END:
-        u.keys = status & LINK_STATUS_KEYS;
+        // After a failure, "no key" does not undo a key pressed before it; another key does.
+        if ((status & LINK_STATUS_KEYS) || !theApp.m_bKeepKeys)
+            u.keys = status & LINK_STATUS_KEYS;
         u.micOpen = mic;
         break;
     default:
@@ -293,15 +327,12 @@ void CConferenceLink::LinkTick() {
     // The port in use went away (the serial layer closes a port whose device failed).
     if (m_bPortInUse && !m_bPortFailed && !serial::IsOpen(g_nLinkPort))
         OnPortFailed();
-    // While it is repaired the link waits where it is; a new search ends the repair.
-    if (m_bPortFailed && !(theApp.m_bNewCommand && theApp.m_nLinkMode == LINK_MODE_SCAN)) {
-        CarryOutWindowRequests();
-        return;
-    }
-    // Back again: the word whose write failed goes out before anything else.
-    if (m_bKeptWord && !m_bPortFailed) {
-        m_bKeptWord = 0;
-        SendCommand(m_nKeptWord);
+    // Back again: the words that could not be written go out first, one per tick.
+    if (m_nKeptWords && !m_bPortFailed) {
+        const int word = m_keptWords[0];
+        std::memmove(m_keptWords, m_keptWords + 1, sizeof(int) * size_t(m_nKeptWords - 1));
+        --m_nKeptWords;
+        SendCommand(word);
         CarryOutWindowRequests();
         return;
     }

@@ -14,11 +14,22 @@
 //     // the line check:                     m_link.SetTickPeriod(1) / SetTickPeriod(0)
 //
 // The port the central unit answered on is the port in use. When it fails (a read or
-// write error, the device gone), the link closes it and opens it again once a second
-// until it is back; meanwhile the tick only carries out the window requests: no frame
-// is written, no request is taken and the polls stay where they were (the unit whose
-// poll may have gone unanswered is polled again), so the link goes on where it was.
-// A new search (LINK_MODE_SCAN) ends all of that.
+// write error, the device gone), the link closes it and opens it again once a second;
+// it is back when it has stayed open for a whole second. Meanwhile the tick goes on as
+// usual: it takes requests, the polls count their passes one unit per tick and report
+// their ends, only no frame is written; units that do not answer keep what they last
+// reported, so a final pass ends in its normal time. The words other than polls that
+// could not be written (at most kKeptWords, the latest) go out first, one per tick,
+// once the port is open again; an operation whose begin and end words both fell into
+// that time is dropped whole. From the failure on, replies of "not signed in" and "no
+// key" do not clear what a unit had entered before (theApp.m_bKeepSignIns,
+// m_bKeepKeys). The host is told when the port goes and when it is back. A new search
+// (LINK_MODE_SCAN) ends all of that.
+//
+// Received bytes are a stream of four-byte frames without a framing byte: the parser
+// takes a frame where four bytes add up to 0xFF and the first is a frame type it knows,
+// and otherwise moves on by one byte, so a stray byte costs no frame. The one to three
+// bytes at the end of a read that start no complete frame yet are kept for the next read.
 //
 // Everything runs on the user-interface thread; nothing here is locked.
 #include <QElapsedTimer>
@@ -50,16 +61,15 @@ public:
     // that failed (nothing is undone).
     int OpenPort();
     // Writes the frame of the word to port g_nLinkPort. A write that fails on the port in
-    // use marks it failed; the word goes out first once the port is back (a poll: its
-    // unit is polled again). While the port is failed nothing is written.
+    // use marks it failed. While the port is failed nothing is written; a word other than
+    // a poll is kept and goes out once the port is back.
     void SendCommand(int word);
-    // Parses count bytes of g_pLinkRxBuf in groups of four; returns the number of groups.
+    // Parses count bytes of g_pLinkRxBuf, resynchronising byte by byte; returns the
+    // number of frames taken.
     int OnLinkFrames(unsigned count);
     // Reads what waits on the port into g_pLinkRxBuf and parses it (OnPortReceive's body).
-    // A frame cut by the end of a read is completed by the next read within
-    // LINK_CARRY_MS: its first bytes come first. When the first group so built fails its checksum, the kept
-    // bytes were noise: they are dropped and the read is parsed from its own first byte. A read whose last
-    // group fails its checksum is out of step from some point on, and keeps no bytes for the next read.
+    // The bytes kept from the last read come first, when they are no older than
+    // LINK_CARRY_MS (the rest of a frame follows within milliseconds).
     void ReadPort(int port);
 
     // The port in use failed and is being opened again.
@@ -106,8 +116,17 @@ public:
     // cleared by a new search): from then on a failure of that port is repaired.
     int m_bPortInUse = 0;
     int m_bPortFailed = 0;
+    // Opened again, and not yet open for a whole period of TIMER_PORT_REOPEN: the
+    // operator still sees the link as down.
+    int m_bPortSettling = 0;
+
+    // The most words kept for a port that is being repaired.
+    static constexpr int kKeptWords = 8;
 
 private:
+    // Parses n bytes at p; returns the number of bytes at the end that start no
+    // complete frame (0 to 3); *frames is the number of frames taken.
+    int Scan(const uint8_t* p, int n, int* frames);
     void SetTimer(int id, int ms);
     void TakeRequest();
     void QueueWord(int word);
@@ -127,7 +146,7 @@ private:
     uint8_t m_carry[3] = {};
     int m_nCarryLen = 0;
     QElapsedTimer m_carryClock; // since the bytes were kept
-    int m_nLastWord = -1;       // the last word written (or tried) to the port
-    int m_bKeptWord = 0;        // a word whose write failed waits for the port
-    int m_nKeptWord = 0;
+    // Words that could not be written while the port was failed, oldest first.
+    int m_keptWords[kKeptWords] = {};
+    int m_nKeptWords = 0;
 };

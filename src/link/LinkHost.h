@@ -10,4 +10,7 @@ public:
     virtual void HideMain() = 0;
     // theApp.m_bShowMain was set: show the main window centred (CMainDlg::ShowCentered).
     virtual void ShowMainCentered() = 0;
+    // The port in use failed (down) or is open again (up). Called once for each change,
+    // from the tick or from the reopening timer.
+    virtual void LinkStateChanged(bool down) { (void)down; }
 };

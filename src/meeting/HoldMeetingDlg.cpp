@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "controls/LinkDownMark.h"
 #include "controls/ResPicture.h"
 #include "core/Built.h"
 #include "core/ConfApp.h"
@@ -21,6 +22,7 @@
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowPlacement.h"
 #include "prep/PreMeetingDlg.h"
 #include "screen/ScreenDlg.h"
 
@@ -52,6 +54,9 @@ constexpr ControlPlace kVotingPlaces[] = {
     {CHoldMeetingDlg::IDC_INSERTVIEW, 20, 250, 150, 50}, {CHoldMeetingDlg::IDC_DOCREADER, 20, 350, 150, 50},
     {CHoldMeetingDlg::IDC_EXIT, 20, 550, 150, 50},
 };
+
+// The link-down mark, below the exit button.
+constexpr QRect kLinkDownMark(14, 620, 162, 56);
 
 // The pages' places in the frame.
 constexpr QRect kSignInPage(196, 22, 815, 676);
@@ -93,6 +98,8 @@ CHoldMeetingDlg::CHoldMeetingDlg(QWidget* parent)
     m_btnDocReader.hide();
     m_btnMenu.setObjectName(QStringLiteral("IDC_MENU"));
     m_btnMenu.setGeometry(PlaceOf(kTemplatePlaces, IDC_MENU));
+    m_pLinkDownMark = new CLinkDownMark(this);
+    m_pLinkDownMark->setGeometry(kLinkDownMark);
 
     connect(&m_btnSignIn, &QAbstractButton::clicked, this, &CHoldMeetingDlg::OnSignIn);
     connect(&m_btnDiscuss, &QAbstractButton::clicked, this, &CHoldMeetingDlg::OnDiscuss);
@@ -189,8 +196,8 @@ CHoldMeetingDlg::Layout CHoldMeetingDlg::CurrentLayout() const {
 bool CHoldMeetingDlg::OnInitDialog() {
     // 1. Place and size.
     setFixedSize(1024, 741);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - QPoint(512, 370));
+    if (QGuiApplication::primaryScreen())
+        ui::CentreInsideScreen(this);
     else
         move(0, 0);
 

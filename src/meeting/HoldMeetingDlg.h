@@ -32,6 +32,7 @@
 
 class QDialog;
 class QMenu;
+class CLinkDownMark;
 
 class CHoldMeetingDlg : public CSkinnedDialog {
     Q_OBJECT
@@ -110,6 +111,8 @@ public:
 
     CRoundButton m_btnExit, m_btnInsertView, m_btnDocReader, m_btnVote, m_btnSignIn, m_btnDiscuss;
     CHoverButton m_btnMenu;
+    // Shows under the button column while the port to the central unit is down.
+    CLinkDownMark* m_pLinkDownMark = nullptr;
 
 private:
     int RunModal(QDialog& dlg);

@@ -12,6 +12,7 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowPlacement.h"
 #include "screen/ScreenDlg.h"
 
 namespace {
@@ -92,8 +93,7 @@ void CInsertShowDlg::showEvent(QShowEvent* event) {
         return;
     m_bInitDone = true;
     // Centred on the primary screen.
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        move(s->geometry().center() - rect().center());
+    ui::CentreInsideScreen(this);
 }
 
 QString CInsertShowDlg::InsertFilePath() {

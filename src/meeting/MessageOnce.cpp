@@ -1,26 +1,25 @@
 #include "meeting/MessageOnce.h"
 
-#include "platform/ui/MessageBox.h"
+#include "core/DbError.h"
 
 QString CMessageOnce::Collect(const std::function<void()>& work) {
-    QString first;
-    bool any = false;
-    ui::MessageBoxHandler outer = ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest& r) {
-        if (!any) {
-            any = true;
-            first = r.text;
-        }
-        return int(ui::IDOK);
-    });
+    DbErrorCollector errors;
     work();
-    ui::SetMessageBoxHandler(std::move(outer));
-    return first;
+    return errors.First();
 }
 
-void CMessageOnce::Run(const std::function<void()>& work) {
+bool CMessageOnce::Run(const std::function<void()>& work, QWidget* parent, const QString& what) {
     const QString text = Collect(work);
-    if (text.isEmpty() || m_bShown)
-        return;
-    m_bShown = true;
-    ui::AfxMessageBox(text);
+    if (text.isEmpty())
+        return true;
+    if (!m_bShown) {
+        m_bShown = true;
+        Notify(parent, what.isEmpty() ? text : what + QStringLiteral("\n") + text);
+    }
+    return false;
+}
+
+void CMessageOnce::Notify(QWidget* parent, const QString& text, const QString& caption) {
+    m_notice.Show(parent, text, caption.isEmpty() ? ui::ApplicationTitle() : caption,
+                  ui::MB_OK | ui::MB_ICONWARNING);
 }

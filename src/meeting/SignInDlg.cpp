@@ -13,6 +13,7 @@
 #include "core/UiText.h"
 #include "link/LinkMailbox.h"
 #include "link/LinkProtocol.h"
+#include "meeting/ProcedureMark.h"
 #include "meeting/SignInRules.h"
 #include "meeting/SignInStore.h"
 #include "platform/text/TextNum.h"
@@ -21,6 +22,8 @@
 #include "screen/ScreenDlg.h"
 
 namespace {
+// How long the refresh of the unit list waits for a lock another program holds.
+constexpr int kRefreshLockWaitMs = 200;
 
 // The page's controls (815 x 676).
 constexpr ControlPlace kPlaces[] = {
@@ -315,6 +318,10 @@ void CSignInDlg::OnSignInStart() {
     const int units = std::clamp(int(theApp.m_nUnitCount), 0, MAX_UNITS);
     for (int n = 1; n <= units; ++n)
         theApp.m_units[size_t(n - 1)].signedIn = 0;
+    // A new sign-in reads every state afresh: a failure before it keeps nothing.
+    theApp.m_bKeepSignIns = 0;
+    m_linkWatch.Start();
+    procmark::Begin(m_strMeetingName, procmark::Kind::SignIn);
     m_bSignInEnded = 0;
     m_bSignInRunning = 1;
     m_refreshErrors.Reset();
@@ -334,6 +341,8 @@ void CSignInDlg::OnSupplement() {
         return;
     // The units signed in before stay signed in; the name lists go as at a start.
     DisableNameListButtons();
+    m_linkWatch.Start();
+    procmark::Begin(m_strMeetingName, procmark::Kind::SignIn);
     m_bSignInEnded = 0;
     m_bSignInRunning = 1;
     m_refreshErrors.Reset();
@@ -364,6 +373,7 @@ void CSignInDlg::OnSignInEnd() {
     ShowScreenPrompt(1);
     m_bSignInEnded = 1;
     theApp.m_bSignInPollDone = 0;
+    m_linkWatch.BeforeFinalPass();
     RequestLinkWord(LINK_CMD_SIGNIN_STOP, LINK_MODE_SIGNIN_END);
     m_timers.KillTimer(TIMER_SIGNIN_REFRESH);
     m_timers.SetTimer(TIMER_SIGNIN_FINAL, kFinalMs);
@@ -433,7 +443,9 @@ void CSignInDlg::OnTimer(int id) {
             break;
         theApp.m_bSignInPollDone = 0;
         m_timers.KillTimer(id);
-        StoreResult();
+        // A sign-in whose store failed keeps its mark: what is stored is not its result.
+        if (StoreResult())
+            procmark::End(m_strMeetingName);
         FillStatusList();
         UpdateCounts(true, false);
         m_timers.SetTimer(TIMER_SIGNIN_CLOSE, kCloseMs);
@@ -448,6 +460,10 @@ void CSignInDlg::OnTimer(int id) {
         m_btnPresentList.setEnabled(true);
         m_btnAbsentList.setEnabled(true);
         EnableTimedControls(true);
+        // Told once, with the sign-in over: the link failed while it ran.
+        if (m_linkWatch.LinkLost())
+            ui::MessageBox(this, m_linkWatch.Notice(ReadUiText("LinkState", "MsgSignInLost"), m_nUnits),
+                           m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
         break;
     case TIMER_SIGNIN_UNIT: {
         m_timers.KillTimer(id);
@@ -465,8 +481,7 @@ void CSignInDlg::OnTimer(int id) {
             const QString error = CMessageOnce::Collect(
                 [&] { ok = CSignInStore(m_strMeetingName).StoreUnit(n, m_strMsgScrView9, m_nSignedCount); });
             if (!ok)
-                ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                               ui::MB_OK | ui::MB_ICONWARNING);
+                m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
         }
         RequestLinkWord(LinkUnitWord(LINK_CMD_SIGNIN_UNIT, n), LINK_MODE_COMMAND);
         break;
@@ -483,15 +498,15 @@ QStringList CSignInDlg::Signs() const {
     return signs;
 }
 
-void CSignInDlg::StoreResult() {
+bool CSignInDlg::StoreResult() {
     const QStringList signs = Signs();
     const int count = signin::CountSignedIn(theApp.m_units, m_nUnits);
     bool ok = false;
     const QString error =
         CMessageOnce::Collect([&] { ok = CSignInStore(m_strMeetingName).StoreAll(signs, count); });
     if (!ok)
-        ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                       ui::MB_OK | ui::MB_ICONWARNING);
+        m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
+    return ok;
 }
 
 void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
@@ -527,8 +542,7 @@ void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
             const QString error = CMessageOnce::Collect(
                 [&] { ok = CSignInStore(m_strMeetingName).StoreCount(m_nSignedCount); });
             if (!ok)
-                ui::MessageBox(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew,
-                               ui::MB_OK | ui::MB_ICONWARNING);
+                m_storeErrors.Notify(this, m_strMsgStoreErr + QStringLiteral("\n") + error, m_strMsgClew);
         }
     }
     // 8.
@@ -542,20 +556,23 @@ void CSignInDlg::FillStatusList() {
     QHash<QString, QString> names;
     QString relative;
     if (MeetingDbPath(m_strMeetingName, &relative)) {
-        m_refreshErrors.Run([&] {
-            CDbConnection conn;
-            conn.Open(relative);
-            if (!conn.IsOpen())
-                return;
-            db::Recordset& rs =
-                conn.Query(QStringLiteral("select CellNo, EmpName from Employees order by ID"));
-            for (; !rs.IsEOF(); rs.MoveNext()) {
-                const QString cell = rs.Text(QStringLiteral("CellNo"));
-                if (!names.contains(cell))
-                    names.insert(cell, rs.Text(QStringLiteral("EmpName")));
-            }
-            conn.Close();
-        });
+        m_refreshErrors.Run(
+            [&] {
+                CDbConnection conn;
+                conn.SetLockWait(kRefreshLockWaitMs); // the next refresh follows in a second
+                conn.Open(relative);
+                if (!conn.IsOpen())
+                    return;
+                db::Recordset& rs =
+                    conn.Query(QStringLiteral("select CellNo, EmpName from Employees order by ID"));
+                for (; !rs.IsEOF(); rs.MoveNext()) {
+                    const QString cell = rs.Text(QStringLiteral("CellNo"));
+                    if (!names.contains(cell))
+                        names.insert(cell, rs.Text(QStringLiteral("EmpName")));
+                }
+                conn.Close();
+            },
+            this);
     }
 
     const int rows = std::min(m_nUnits, signin::kStatusRows);

@@ -27,6 +27,7 @@
 #include "controls/ListCtrlCl.h"
 #include "controls/SkinnedDialog.h"
 #include "core/ConfApp.h"
+#include "meeting/LinkLossWatch.h"
 #include "meeting/MessageOnce.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/WindowTimers.h"
@@ -174,11 +175,15 @@ private:
     void OnInitDialog();
     // Enables the timed sign-in's controls; the seconds edit only with the check on.
     void EnableTimedControls(bool enable);
-    // The final store: the rows, the signs and the count, all or nothing.
-    void StoreResult();
+    // The final store: the rows, the signs and the count, all or nothing; false when
+    // it failed.
+    bool StoreResult();
     QStringList Signs() const;
 
+    // Whether the link failed while the sign-in ran, and who did not answer its end.
+    CLinkLossWatch m_linkWatch;
     // The first database error of each run of the procedure (the refresh reads the
     // meeting database every second).
     CMessageOnce m_refreshErrors;
+    CMessageOnce m_storeErrors; // a failed store: one notice, the procedure goes on
 };

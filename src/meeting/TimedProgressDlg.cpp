@@ -8,6 +8,7 @@
 
 #include "controls/ResPicture.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowPlacement.h"
 
 namespace {
 constexpr int kPictureId = 179;
@@ -38,8 +39,7 @@ int CTimedProgressDlg::exec() {
 }
 
 void CTimedProgressDlg::OnInitDialog() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
+    ui::CentreInsideScreen(this);
     m_pProgress->setRange(0, 100);
     m_pProgress->setValue(0);
     m_nPeriod = 2 * m_nUnits;

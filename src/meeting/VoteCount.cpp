@@ -214,17 +214,24 @@ void CVoteCount::ComputeResult(const VoteMotion& motion, const VoteTexts& texts)
 }
 
 int CVoteCount::StoreResult(const QString& dbPath, const QString& key, const QString& votedText,
-                            const QString& pollTime) const {
+                            const QString& pollTime, int lockWaitMs) const {
+    return StoreResultText(dbPath, key, m_strResult, votedText, pollTime, lockWaitMs);
+}
+
+int CVoteCount::StoreResultText(const QString& dbPath, const QString& key, const QString& result,
+                                const QString& votedText, const QString& pollTime, int lockWaitMs) {
     CDbConnection conn;
+    if (lockWaitMs >= 0)
+        conn.SetLockWait(lockWaitMs);
     conn.Open(dbPath);
     if (!conn.IsOpen())
         return -1;
     int changed = -1;
     if (conn.Execute(QStringLiteral("update Overture set result = ?, VoteState = ?, PollTimel = ? "
                                     "where insertdate = ?"),
-                     {m_strResult, votedText, pollTime, key})) {
+                     {result, votedText, pollTime, key})) {
         db::Recordset& rs = conn.Query(QStringLiteral("select changes() as n"));
-        changed = rs.IsEOF() ? 0 : text::WToI(rs.Text(QStringLiteral("n")));
+        changed = rs.IsEOF() ? -1 : text::WToI(rs.Text(QStringLiteral("n")));
     }
     conn.Close();
     return changed;

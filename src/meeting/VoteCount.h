@@ -105,9 +105,13 @@ public:
     // Writes m_strResult, the voted state text and the poll time into the row of the
     // meeting database (path relative to the program directory) whose insertdate is
     // the key. Returns the number of rows changed, or -1 when the statement failed
-    // (the connection has shown the error).
+    // (the connection has reported the error). lockWaitMs: how long the store waits
+    // for a lock another program holds (the connection's default when negative).
     int StoreResult(const QString& dbPath, const QString& key, const QString& votedText,
-                    const QString& pollTime) const;
+                    const QString& pollTime, int lockWaitMs = -1) const;
+    // The same for a result text given (a result kept for a later try).
+    static int StoreResultText(const QString& dbPath, const QString& key, const QString& result,
+                               const QString& votedText, const QString& pollTime, int lockWaitMs = -1);
 
     int m_nVoteType = 0;
     int m_nExpected = 0;               // E

@@ -20,6 +20,7 @@
 #include "link/LinkMailbox.h"
 #include "link/LinkProtocol.h"
 #include "meeting/KeyMonitorDlg.h"
+#include "meeting/ProcedureMark.h"
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
@@ -55,10 +56,16 @@ QLabel* MakeValue(QWidget* parent, const QRect& rect, const QString& text) {
     return label;
 }
 
+// A check box with black text on the page's background; its box keeps the style's own
+// colours, so that it is drawn checked and unchecked.
 QCheckBox* MakeCheck(QWidget* parent, const QRect& rect, const QString& text) {
     auto* check = new QCheckBox(text, parent);
     check->setGeometry(rect);
-    check->setStyleSheet(QStringLiteral("QCheckBox { color: black; background: transparent; }"));
+    QPalette pal = check->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Window, QColor(0xEB, 0xE9, 0xEE));
+    check->setPalette(pal);
+    check->setAutoFillBackground(false);
     return check;
 }
 
@@ -192,7 +199,19 @@ CVoteDlg::CVoteDlg(QWidget* parent)
     connect(m_sliderAbet, &QSlider::valueChanged, this, &CVoteDlg::OnHScroll);
 }
 
-CVoteDlg::~CVoteDlg() = default;
+CVoteDlg::~CVoteDlg() {
+    // A result still waiting when the page goes gets a last try; one that cannot be
+    // stored is shown to the operator with its text, so that it is not lost unseen.
+    for (const PendingResult& p : std::as_const(m_pendingResults)) {
+        const QString error = CMessageOnce::Collect(
+            [&] { CVoteCount::StoreResultText(m_strDbPath, p.key, p.result, m_strDateYes, p.pollTime); });
+        if (!error.isEmpty())
+            ui::MessageBox(nullptr,
+                           ReadUiText("DbError", "MsgVoteNotStored").arg(p.result) + QStringLiteral("\n") +
+                               error,
+                           m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
+    }
+}
 
 void CVoteDlg::Create(QWidget* frame) {
     setParent(frame, PageFlags());
@@ -222,6 +241,9 @@ void CVoteDlg::LoadTexts() {
     m_strMsgClew = ReadUiText("FrmMeeVote", "MsgClew");
     m_strMsgBadType = ReadUiText("FrmMeeVote", "MsgBadType");
     m_strMsgNoMotion = ReadUiText("FrmMeeVote", "MsgNoMotion");
+    m_strMsgStoreFail = ReadUiText("DbError", "MsgVoteStore");
+    m_strMsgSettingsFail = ReadUiText("DbError", "MsgVoteSettings");
+    m_strMsgStoredLater = ReadUiText("DbError", "MsgVoteStored");
     m_texts.baseOne = ReadUiText("FrmMeeVote", "cbBaseOne");
     m_texts.baseTwo = ReadUiText("FrmMeeVote", "cbBaseTwo");
     m_texts.abetOne = ReadUiText("FrmMeeVote", "cbAbetOne");
@@ -560,6 +582,9 @@ void CVoteDlg::OnVoteStart() {
     m_bVoteRunning = 1;
     m_phase = Phase::Starting;
     m_bStoreMissReported = false;
+    m_storeErrors.Reset();
+    // This vote's own stores replace a result of the same motion that was still waiting.
+    m_pendingResults.removeIf([&](const PendingResult& p) { return p.key == m_motion.m_strinsertdate; });
     m_bLiveShown = false;
     m_bTimeLimit = m_motion.m_strVoteTimelRes == QLatin1String("1");
     m_bDynamic = m_motion.m_strVoteDll == QLatin1String("1");
@@ -567,6 +592,11 @@ void CVoteDlg::OnVoteStart() {
     const int units = std::clamp(int(theApp.m_nUnitCount), 0, MAX_UNITS);
     for (int u = 0; u < units; ++u)
         theApp.m_units[size_t(u)].keys &= 0xE0;
+    // A new vote reads every key afresh: a failure before it keeps nothing.
+    theApp.m_bKeepKeys = 0;
+    m_linkWatch.Start();
+    // Until the final result is stored, the motion's stored result is partial.
+    procmark::Begin(m_strMeetingName, procmark::Kind::Vote, m_strMotionName);
 
     m_comboTime->setEnabled(false);
     m_btnVoteStart.setEnabled(false);
@@ -578,21 +608,26 @@ void CVoteDlg::OnVoteStart() {
 
     // The settings changed on the page stay with the motion.
     const QString& key = m_motion.m_strinsertdate;
-    if (m_count.m_nVoteType == VOTE_TYPE_MOTION) {
-        m_overture.Execute(
-            QStringLiteral("update Overture set OveType = ?, VoteState = ?, VoteAbet = ?, "
-                           "VoteAbetValue = ?, VoteBase = ?, Unit = ?, ViewPer = ?, ViewPass = ?, "
-                           "VoteDll = ?, VoteTimelRes = ?, VoteTimelValue = ? where insertdate = ?"),
-            {m_motion.m_strOveType, m_motion.m_strVoteState, m_motion.m_strVoteAbet,
-             m_motion.m_strVoteAbetValue, m_motion.m_strVoteBase, m_motion.m_strUnit, m_motion.m_strViewPer,
-             m_motion.m_strViewPass, m_motion.m_strVoteDll, m_motion.m_strVoteTimelRes,
-             m_motion.m_strVoteTimelValue, key});
-    } else {
-        m_overture.Execute(QStringLiteral("update Overture set OveType = ?, VoteState = ?, VoteTimelRes = ?, "
-                                          "VoteTimelValue = ? where insertdate = ?"),
-                           {m_motion.m_strOveType, m_motion.m_strVoteState, m_motion.m_strVoteTimelRes,
-                            m_motion.m_strVoteTimelValue, key});
-    }
+    m_storeErrors.Run(
+        [&] {
+            if (m_count.m_nVoteType == VOTE_TYPE_MOTION) {
+                m_overture.Execute(
+                    QStringLiteral("update Overture set OveType = ?, VoteState = ?, VoteAbet = ?, "
+                                   "VoteAbetValue = ?, VoteBase = ?, Unit = ?, ViewPer = ?, ViewPass = ?, "
+                                   "VoteDll = ?, VoteTimelRes = ?, VoteTimelValue = ? where insertdate = ?"),
+                    {m_motion.m_strOveType, m_motion.m_strVoteState, m_motion.m_strVoteAbet,
+                     m_motion.m_strVoteAbetValue, m_motion.m_strVoteBase, m_motion.m_strUnit,
+                     m_motion.m_strViewPer, m_motion.m_strViewPass, m_motion.m_strVoteDll,
+                     m_motion.m_strVoteTimelRes, m_motion.m_strVoteTimelValue, key});
+            } else {
+                m_overture.Execute(
+                    QStringLiteral("update Overture set OveType = ?, VoteState = ?, VoteTimelRes = ?, "
+                                   "VoteTimelValue = ? where insertdate = ?"),
+                    {m_motion.m_strOveType, m_motion.m_strVoteState, m_motion.m_strVoteTimelRes,
+                     m_motion.m_strVoteTimelValue, key});
+            }
+        },
+        this, m_strMsgSettingsFail);
 
     PrepareCharts();
     SetScreenTitle(QString());
@@ -625,6 +660,7 @@ void CVoteDlg::OnVoteEnd() {
     m_bLiveShown = false;
 
     theApp.m_bVotePollDone = 0;
+    m_linkWatch.BeforeFinalPass();
     RequestLinkWord(LINK_CMD_VOTE_STOP, LINK_MODE_VOTE_END);
     m_timers.KillTimer(TIMER_VOTE_COUNT);
     m_timers.SetTimer(TIMER_VOTE_FINAL, 1000);
@@ -659,7 +695,7 @@ void CVoteDlg::OnTimer(int id) {
             m_bLiveDisplay = 1;
             ShowLive();
         }
-        StoreResult();
+        StoreResult(kRunningStoreWaitMs);
         break;
     case TIMER_VOTE_COUNTDOWN:
         m_timers.KillTimer(TIMER_VOTE_COUNTDOWN);
@@ -687,7 +723,13 @@ void CVoteDlg::OnTimer(int id) {
             SetScreenCaption(m_count.m_strVerdict);
             SetPageCaption(m_count.m_strVerdict);
         }
-        StoreResult();
+        if (StoreResult()) {
+            procmark::End(m_strMeetingName);
+        } else {
+            // Kept until the database takes it; until then the stored result is partial.
+            m_pendingResults.push_back({m_motion.m_strinsertdate, m_count.m_strResult, m_strPollTime});
+            m_timers.SetTimer(TIMER_VOTE_STORE_RETRY, 1000);
+        }
         FinishVote();
         theApp.m_bVotePollDone = 0;
         m_phase = Phase::Closing;
@@ -702,7 +744,34 @@ void CVoteDlg::OnTimer(int id) {
         m_bVoteRunning = 0;
         m_phase = Phase::Idle;
         UpdateCandidateButton();
+        // Told once, with the vote over: the link failed while it ran.
+        if (m_linkWatch.LinkLost())
+            ui::MessageBox(
+                this, m_linkWatch.Notice(ReadUiText("LinkState", "MsgVoteLost"), int(theApp.m_nUnitCount)),
+                m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
         break;
+    case TIMER_VOTE_STORE_RETRY: {
+        const bool stillRunning = m_bVoteRunning;
+        while (!m_pendingResults.isEmpty()) {
+            const PendingResult p = m_pendingResults.first();
+            const QString error = CMessageOnce::Collect([&] {
+                CVoteCount::StoreResultText(m_strDbPath, p.key, p.result, m_strDateYes, p.pollTime,
+                                            kRunningStoreWaitMs);
+            });
+            if (!error.isEmpty())
+                break;
+            m_pendingResults.removeFirst();
+            if (m_pendingResults.isEmpty() && m_storeErrors.Shown())
+                m_storeErrors.Notify(this, m_strMsgStoredLater);
+            if (m_pendingResults.isEmpty() && !stillRunning) {
+                procmark::End(m_strMeetingName); // the final result is stored now
+                m_storeErrors.Run([&] { RefreshMotionRow(); }, this, m_strMsgStoreFail);
+            }
+        }
+        if (m_pendingResults.isEmpty())
+            m_timers.KillTimer(TIMER_VOTE_STORE_RETRY);
+        break;
+    }
     default:
         break;
     }
@@ -716,18 +785,31 @@ void CVoteDlg::ComputeResult() {
     m_count.ComputeResult(m_motion, m_texts);
 }
 
-void CVoteDlg::StoreResult() {
+bool CVoteDlg::StoreResult(int lockWaitMs) {
     m_strPollTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd/-HH:mm:ss"));
-    const int changed =
-        m_count.StoreResult(m_strDbPath, m_motion.m_strinsertdate, m_strDateYes, m_strPollTime);
+    int changed = -1;
+    // An error is shown in the page's notice: the count, the display and the next
+    // store go on.
+    m_storeErrors.Run(
+        [&] {
+            changed = m_count.StoreResult(m_strDbPath, m_motion.m_strinsertdate, m_strDateYes, m_strPollTime,
+                                          lockWaitMs);
+        },
+        this, m_strMsgStoreFail);
+    if (changed < 0)
+        return false;
     if (changed == 0 && !m_bStoreMissReported) {
         m_bStoreMissReported = true;
-        ui::MessageBox(this, m_strMsgNoMotion, m_strMsgClew, ui::MB_ICONWARNING);
+        m_storeErrors.Notify(this, m_strMsgNoMotion, m_strMsgClew);
     }
+    return true;
 }
 
 void CVoteDlg::FinishVote() {
-    RefreshMotionRow();
+    // A result still waiting for the database is shown as it stands; the row is read
+    // again once it is stored.
+    if (m_pendingResults.isEmpty())
+        m_storeErrors.Run([&] { RefreshMotionRow(); }, this, m_strMsgStoreFail);
     m_listMotions.setEnabled(true);
     m_btnShowResult.setEnabled(m_bMotionLoaded);
 }

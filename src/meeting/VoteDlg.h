@@ -16,6 +16,7 @@
 //   表决结束      stop word (mode 12); the link polls every unit once  TIMER_VOTE_FINAL
 //   poll done     final count, shown and stored; motion reloaded      TIMER_VOTE_CLOSE
 //   500 ms later  end word (mode 15); the vote is over (m_bVoteRunning 0)
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -27,6 +28,8 @@
 #include "controls/SkinnedDialog.h"
 #include "core/MottagSet.h"
 #include "core/OvertureSet.h"
+#include "meeting/LinkLossWatch.h"
+#include "meeting/MessageOnce.h"
 #include "meeting/VoteCount.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/WindowTimers.h"
@@ -83,6 +86,7 @@ public:
         TIMER_VOTE_COUNT = 4,
         TIMER_VOTE_FINAL = 5,
         TIMER_VOTE_CLOSE = 6,
+        TIMER_VOTE_STORE_RETRY = 7, // a final result not yet stored: tried again / 1 s
     };
     // Where a vote stands.
     enum class Phase { Idle, Starting, Typed, Polling, Ending, Closing };
@@ -124,10 +128,14 @@ public:
     void OnHScroll();
     void OnTimer(int id);
 
-    // One count, one computation, one store.
+    // One count, one computation, one store. A store that fails (shown in the page's
+    // notice, the vote goes on) returns false; lockWaitMs is how long it waits for a
+    // lock another program holds (the running stores wait only briefly: the next
+    // count follows in 500 ms).
     void CountKeys();
     void ComputeResult();
-    void StoreResult();
+    bool StoreResult(int lockWaitMs = -1);
+    static constexpr int kRunningStoreWaitMs = 200;
 
     // The modal runs of the three dialogs the page opens (tests replace them).
     std::function<int(CCandidateDlg&)> m_runCandidateDlg;
@@ -151,6 +159,14 @@ public:
     std::array<QString, 5> m_strCandidateName;
     QString m_strExpected, m_strSignedIn; // texts of 1499 and 1500
     bool m_bStoreMissReported = false;
+    // Final results whose store failed (the database was locked, say): kept and
+    // stored again every second until they are in (TIMER_VOTE_STORE_RETRY).
+    struct PendingResult {
+        QString key, result, pollTime;
+    };
+    QList<PendingResult> m_pendingResults;
+    CMessageOnce m_storeErrors; // a failed store: one notice, the vote goes on
+    QString m_strMsgStoreFail, m_strMsgSettingsFail, m_strMsgStoredLater;
     QString m_strDbPath; // the meeting database, relative to the program directory
     COvertureSet m_overture;
     CMottagSet m_mottag;
@@ -235,6 +251,8 @@ private:
     void ShowLive();
 
     ui::WindowTimers m_timers;
+    // Whether the link failed while the vote ran, and who did not answer its end.
+    CLinkLossWatch m_linkWatch;
     // What the live display showed last: it is drawn again only when one changed.
     QString m_strLiveShown;
     QSize m_liveScreenSize, m_livePageSize;

@@ -231,6 +231,7 @@ void CPostMeetingDlg::LoadMeeting(const QString& name) {
     m_meetingSet.SetDbPath(QStringLiteral("/System/SystemData.mdb"));
     m_meetingSet.Load(name);
     m_pAddress->setText(m_meetingSet.m_strMeeAddr);
+    m_pAddress->setCursorPosition(0);
     SetDate(m_pDateStart, m_meetingSet.m_strDateStart);
     SetDate(m_pDateEnd, m_meetingSet.m_strDateEnd);
     m_pExpected->setText(m_meetingSet.m_strDueNum);

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QFontMetrics>
 #include <QTextLayout>
+#include <cmath>
+#include <utility>
 
 #include "controls/ListCtrlCl.h"
 #include "core/UiText.h"
@@ -23,7 +25,8 @@ int PointsToPixels(int points, int dpi) {
 }
 
 QFont SheetFont(int points, int dpiY) {
-    QFont f(ui::SubstituteFace(QStringLiteral("Arial")));
+    QFont f;
+    ui::SetFace(f, QStringLiteral("Arial"));
     f.setPixelSize(std::max(1, PointsToPixels(points, dpiY)));
     f.setWeight(QFont::Normal);
     f.setStyleStrategy(QFont::PreferAntialias);
@@ -42,12 +45,58 @@ private:
     double m_fx, m_fy;
 };
 
-constexpr unsigned kLeft = ui::DT_LEFT | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_NOPREFIX;
-constexpr unsigned kCentred = ui::DT_CENTER | ui::DT_VCENTER | ui::DT_SINGLELINE | ui::DT_NOPREFIX;
-constexpr unsigned kClosing =
-    ui::DT_LEFT | ui::DT_VCENTER | ui::DT_BOTTOM | ui::DT_SINGLELINE | ui::DT_NOPREFIX;
-constexpr unsigned kFootLeft = ui::DT_LEFT | ui::DT_BOTTOM | ui::DT_SINGLELINE | ui::DT_NOPREFIX;
-constexpr unsigned kFootRight = ui::DT_RIGHT | ui::DT_BOTTOM | ui::DT_SINGLELINE | ui::DT_NOPREFIX;
+enum class Along { Left, Centre, Right };
+enum class Across { Centre, Bottom };
+
+// The smallest size a single-line text of the sheet shrinks to.
+constexpr int kFloorPoints = 10;
+
+// One line of text in its cell, placed by the line it makes in the faces it is drawn with
+// (a CJK text takes the CJK face's taller line): at the given size when that line fits the
+// cell's height and width, otherwise shrunk point by point down to kFloorPoints, where a
+// text still too wide is elided with "…". Returns the left and right edge of the text
+// drawn (in device pixels).
+std::pair<qreal, qreal> DrawFitted(QPainter& p, const QString& text, const QRect& cell, Along along,
+                                   Across across, int points, int dpiY) {
+    if (text.isEmpty() || cell.width() <= 0)
+        return {cell.left(), cell.left()};
+    QString shown = text;
+    QTextLayout layout;
+    QTextLine line;
+    for (int size = points; size >= kFloorPoints; --size) {
+        p.setFont(SheetFont(size, dpiY));
+        if (size == kFloorPoints)
+            shown = QFontMetricsF(p.font(), p.device()).elidedText(text, Qt::ElideRight, cell.width());
+        layout.clearLayout();
+        layout.setText(shown);
+        layout.setFont(p.font());
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        line = layout.createLine();
+        line.setLineWidth(1e6);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        if (line.naturalTextWidth() <= cell.width() && line.height() <= cell.height())
+            break;
+    }
+    const qreal w = line.naturalTextWidth();
+    const qreal x = along == Along::Left    ? cell.left()
+                    : along == Along::Right ? cell.left() + cell.width() - w
+                                            : cell.left() + (cell.width() - w) / 2;
+    const qreal y = across == Across::Bottom ? cell.top() + cell.height() - line.height()
+                                             : cell.top() + (cell.height() - line.height()) / 2;
+    line.draw(&p, QPointF(x, y));
+    return {x, x + w};
+}
+
+// The room of a line around the middle of the rectangle the sheet gives it: the pitch to
+// its neighbours (7 mm where lines follow 7 mm apart, 14 mm on the rows 14 mm apart), so
+// that a line taller than its rectangle (the CJK face's line at 16 points is 8.2 mm) keeps
+// its size wherever its neighbours leave it the room, and shrinks only where they do not.
+QRect Room(const Sheet& s, double left, double top, double right, double bottom, double pitch) {
+    const double middle = (top + bottom) / 2;
+    return s.Rect(left, middle - pitch / 2, right, middle + pitch / 2);
+}
 
 // Text wrapped at word boundaries in the rectangle from its top-left corner, as a
 // multi-line edit shows it: a word wider than the rectangle breaks anywhere, and a line
@@ -79,6 +128,48 @@ void DrawWrapped(QPainter& p, const QString& text, const QRect& r) {
     }
 }
 
+// The heading: the title centred on one line at 22 points in its rectangle; a title wider
+// than the sheet's width less a margin each side shrinks point by point down to the
+// body's 16 points, and one still too wide wraps onto a second line at 16 points, the
+// two lines centred on the heading's middle (the end of a title that would need a third
+// line is elided).
+constexpr double kTitleMarginMm = 10;
+constexpr int kTitleFloorPoints = 16;
+
+void DrawTitle(QPainter& p, const QString& title, const Sheet& s, int dpiY) {
+    const QRect cell = s.Rect(0, 20, 210, 30);
+    const QRect wide = s.Rect(kTitleMarginMm, 20, 210 - kTitleMarginMm, 30);
+    for (int points = 22; points >= kTitleFloorPoints; --points) {
+        p.setFont(SheetFont(points, dpiY));
+        if (QFontMetricsF(p.font(), p.device()).horizontalAdvance(title) <= wide.width()) {
+            // Its line may stand out of the 10 mm cell (the CJK face's line at 22 points
+            // is 11 mm); the sheet keeps the room from 15 to 38 mm free for it.
+            const QRect room = s.Rect(kTitleMarginMm, 15, 210 - kTitleMarginMm, 35);
+            DrawFitted(p, title,
+                       QRect(room.left(), cell.center().y() - room.height() / 2, room.width(), room.height()),
+                       Along::Centre, Across::Centre, points, dpiY);
+            return;
+        }
+    }
+    QTextLayout layout(title, p.font(), p.device());
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(wide.width());
+    layout.endLayout();
+    // The line's own height covers the CJK face it falls back on.
+    const qreal lineHeight = std::max(first.height(), QFontMetricsF(p.font(), p.device()).height());
+    const qreal top = cell.center().y() + 0.5 - lineHeight;
+    const QString one = title.left(first.textLength());
+    const QString two = title.mid(first.textLength());
+    DrawFitted(p, one, QRect(wide.left(), int(top), wide.width(), int(std::ceil(lineHeight))), Along::Centre,
+               Across::Centre, kTitleFloorPoints, dpiY);
+    DrawFitted(p, two, QRect(wide.left(), int(top + lineHeight), wide.width(), int(std::ceil(lineHeight))),
+               Along::Centre, Across::Centre, kTitleFloorPoints, dpiY);
+}
+
 QString Cell(const VotePrintRecord& rec, int row, int column, int limit) {
     if (!rec.pList || row < 0 || row >= rec.pList->GetItemCount() || column >= rec.pList->GetColumnCount())
         return QString();
@@ -97,43 +188,64 @@ void DrawSheet(QPainter& p, int dpiX, int dpiY, const VotePrintRecord& rec, int 
         p.drawRect(s.Rect(0, 0, 210, 297));
     }
 
-    p.setFont(SheetFont(22, dpiY));
-    ui::DrawText(p, rec.strTitle, s.Rect(0, 20, 210, 30), kCentred);
+    DrawTitle(p, rec.strTitle, s, dpiY);
 
     p.setFont(SheetFont(16, dpiY));
     const int row = page - 1;
     const auto& tag = rec.szTag;
-    ui::DrawText(p, tag[4], s.Rect(50, 40, 190, 47), kLeft);
-    ui::DrawText(p, tag[5], s.Rect(20, 54, 190, 61), kLeft);
+    constexpr int body = 16;
+    // The voting time, then its label up to 1 mm before it.
+    const int timeColumn = rec.nListKind == 1 ? 9 : rec.nListKind == 2 ? 12 : -1;
+    qreal timeLeft = s.Rect(190, 0, 190, 0).left();
+    if (timeColumn >= 0)
+        timeLeft = DrawFitted(p, Cell(rec, row, timeColumn, kVotePrintTimeLimit),
+                              Room(s, 70, 40, 190, 47, 14), Along::Centre, Across::Centre, body, dpiY)
+                       .first;
+    const QRect timeLabel = Room(s, 50, 40, 190, 47, 14);
+    const int mm = s.Rect(0, 0, 1, 0).width();
+    DrawFitted(
+        p, tag[4],
+        QRect(timeLabel.left(), timeLabel.top(), int(timeLeft) - mm - timeLabel.left(), timeLabel.height()),
+        Along::Left, Across::Centre, body, dpiY);
+    DrawFitted(p, tag[5], s.Rect(20, 54, 190, 61), Along::Left, Across::Centre, body, dpiY);
+    p.setFont(SheetFont(body, dpiY));
     DrawWrapped(p, Cell(rec, row, 1, kVotePrintNameLimit), s.Rect(40, 61, 190, 103));
     if (rec.nListKind == 1) {
-        ui::DrawText(p, tag[7], s.Rect(50, 124, 190, 159), kLeft);
-        ui::DrawText(p, Cell(rec, row, 2, kVotePrintCountLimit), s.Rect(140, 124, 190, 159), kLeft);
-        ui::DrawText(p, tag[8], s.Rect(50, 138, 190, 159), kLeft);
-        ui::DrawText(p, Cell(rec, row, 3, kVotePrintCountLimit), s.Rect(140, 138, 190, 159), kLeft);
+        // The expected and the present count stand 7 mm apart.
+        DrawFitted(p, tag[7], Room(s, 50, 124, 139, 159, 7), Along::Left, Across::Centre, body, dpiY);
+        DrawFitted(p, Cell(rec, row, 2, kVotePrintCountLimit), Room(s, 140, 124, 190, 159, 7), Along::Left,
+                   Across::Centre, body, dpiY);
+        DrawFitted(p, tag[8], Room(s, 50, 138, 139, 159, 7), Along::Left, Across::Centre, body, dpiY);
+        DrawFitted(p, Cell(rec, row, 3, kVotePrintCountLimit), Room(s, 140, 138, 190, 159, 7), Along::Left,
+                   Across::Centre, body, dpiY);
         for (int i = 0; i < 4; ++i) {
             const int y = 166 + 14 * i;
-            ui::DrawText(p, tag[9 + i], s.Rect(50, y, 190, y + 7), kLeft);
-            ui::DrawText(p, Cell(rec, row, 4 + i, kVotePrintCountLimit), s.Rect(102, y, 122, y + 7), kLeft);
-            ui::DrawText(p, tag[13], s.Rect(120, y, 190, y + 7), kLeft);
+            DrawFitted(p, tag[9 + i], Room(s, 50, y, 101, y + 7, 14), Along::Left, Across::Centre, body,
+                       dpiY);
+            DrawFitted(p, Cell(rec, row, 4 + i, kVotePrintCountLimit), Room(s, 102, y, 119, y + 7, 14),
+                       Along::Left, Across::Centre, body, dpiY);
+            DrawFitted(p, tag[13], Room(s, 120, y, 190, y + 7, 14), Along::Left, Across::Centre, body, dpiY);
         }
-        ui::DrawText(p, Cell(rec, row, 9, kVotePrintTimeLimit), s.Rect(70, 40, 190, 47), kCentred);
     } else if (rec.nListKind == 2) {
         for (int c = 1; c <= 5; ++c) {
             const int y = 166 + 14 * (c - 1);
-            ui::DrawText(p, Cell(rec, row, 2 * c, kVotePrintCandidateLimit), s.Rect(50, y, 190, y + 7),
-                         kLeft);
-            ui::DrawText(p, Cell(rec, row, 2 * c + 1, kVotePrintVotesLimit), s.Rect(102, y, 190, y + 7),
-                         kLeft);
+            DrawFitted(p, Cell(rec, row, 2 * c, kVotePrintCandidateLimit), Room(s, 50, y, 101, y + 7, 14),
+                       Along::Left, Across::Centre, body, dpiY);
+            DrawFitted(p, Cell(rec, row, 2 * c + 1, kVotePrintVotesLimit), Room(s, 102, y, 190, y + 7, 14),
+                       Along::Left, Across::Centre, body, dpiY);
         }
-        ui::DrawText(p, Cell(rec, row, 12, kVotePrintTimeLimit), s.Rect(70, 40, 190, 47), kCentred);
     }
-    ui::DrawText(p, tag[2], s.Rect(50, 257, 190, 267), kClosing);
-    ui::DrawText(p, tag[3], s.Rect(50, 267, 190, 277), kClosing);
+    DrawFitted(p, tag[2], s.Rect(50, 257, 190, 267), Along::Left, Across::Centre, body, dpiY);
+    DrawFitted(p, tag[3], s.Rect(50, 267, 190, 277), Along::Left, Across::Centre, body, dpiY);
 
-    p.setFont(SheetFont(12, dpiY));
-    ui::DrawText(p, VotePrintDateLine(rec), s.Rect(20, 0, 190, 287), kFootLeft);
-    ui::DrawText(p, VotePrintPageLine(rec, page), s.Rect(20, 0, 190, 287), kFootRight);
+    // The foot: the date line on the left, the page line on the right, the date line
+    // ending 2 mm before the page line.
+    const QRect foot = s.Rect(20, 280, 190, 287);
+    const qreal pageLeft =
+        DrawFitted(p, VotePrintPageLine(rec, page), foot, Along::Right, Across::Bottom, 12, dpiY).first;
+    DrawFitted(p, VotePrintDateLine(rec),
+               QRect(foot.left(), foot.top(), int(pageLeft) - 2 * mm - foot.left(), foot.height()),
+               Along::Left, Across::Bottom, 12, dpiY);
 
     p.setFont(oldFont);
     p.setPen(oldPen);

@@ -46,6 +46,6 @@ enum : int {
     kVotePrintNameLimit = 249,
     kVotePrintCountLimit = 4,
     kVotePrintTimeLimit = 29,
-    kVotePrintCandidateLimit = 13,
+    kVotePrintCandidateLimit = 9,
     kVotePrintVotesLimit = 9,
 };

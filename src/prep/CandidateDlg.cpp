@@ -98,8 +98,10 @@ void CCandidateDlg::OnInitDialog() {
     if (!m_strCandidate.isEmpty()) {
         QString names[kNames];
         colonlist::SplitInto(m_strCandidate, names, kNames);
-        for (int i = 0; i < kNames; ++i)
+        for (int i = 0; i < kNames; ++i) {
             m_pNames[i]->setText(names[i]);
+            m_pNames[i]->setCursorPosition(0);
+        }
     }
     if (m_nVoted)
         for (QLineEdit* e : m_pNames)

@@ -316,8 +316,10 @@ void CDelegateDlg::ShowDelegate(const QString& group, const QString& cellNo) {
         const QString values[9] = {set.m_strCellNo,   set.m_strEmpName,   set.m_strNationality,
                                    set.m_strUnit,     set.m_strTitle,     set.m_strOffice_phone,
                                    set.m_strdelegacy, set.m_strpresidium, set.m_strSeatNo};
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 9; ++i) {
             m_pFields[i]->setText(values[i]);
+            m_pFields[i]->setCursorPosition(0);
+        }
         if (set.m_strEmpSex == m_pSex->itemText(0))
             m_pSex->setCurrentIndex(0);
         else if (set.m_strEmpSex == m_pSex->itemText(1))

@@ -271,6 +271,7 @@ void CMeetingSetDlg::OnListClick() {
     }
     const QString name = m_list.GetItemText(sel, 1);
     m_pName->setText(name);
+    m_pName->setCursorPosition(0);
     m_strCurMeeting = name;
     LoadMeeting(name);
     m_btnNew.setEnabled(true);
@@ -293,7 +294,9 @@ void CMeetingSetDlg::LoadMeeting(const QString& name) {
         return;
     }
     m_pName->setText(rs.m_strMeeName);
+    m_pName->setCursorPosition(0);
     m_pAddr->setText(rs.m_strMeeAddr);
+    m_pAddr->setCursorPosition(0);
     m_pDueNum->setText(rs.m_strDueNum);
     const QDate start = ParseDate(rs.m_strDateStart);
     if (start.isValid())
@@ -404,16 +407,25 @@ bool CMeetingSetDlg::CreateMeetingFolder(const QString& insertDate, bool* made) 
 }
 
 bool CMeetingSetDlg::SaveNew(const QString& name, const QString& dbRel) {
-    Q_UNUSED(dbRel);
     if (m_rsMottag.Exists(name) == 1) {
         Inform(ReadUiText("FrmMeeset", "MsgClew2"));
         return false;
     }
+    // The database first: the meeting's row is written only once its database is
+    // settled (made, or an existing meeting database kept), so a meeting never lists
+    // without one.
+    const MeetingDbResult made = CreateMeetingDatabase(name, this);
+    if (!MeetingHasDatabase(made))
+        return false; // the operator was told; nothing was made
     const QString insertDate = NewInsertDate();
     FillRecord(name);
     m_rsMottag.m_strinsertdate = insertDate;
-    if (!m_rsMottag.Insert())
-        return false; // the connection has shown why; nothing was made
+    if (!m_rsMottag.Insert()) {
+        // The connection has shown why. A database made for this save goes again.
+        if (made == MeetingDbResult::Created)
+            QFile::remove(theApp.AppPath(dbRel));
+        return false;
+    }
     m_strInsertDate = insertDate;
     m_strCurMeeting = name;
     m_strBannerPath.clear();
@@ -423,21 +435,7 @@ bool CMeetingSetDlg::SaveNew(const QString& name, const QString& dbRel) {
 
     bool madeFolder = false;
     CreateMeetingFolder(insertDate, &madeFolder);
-    if (MeetingHasDatabase(CreateMeetingDatabase(name, this)))
-        return true;
-
-    // No database: the meeting is not made. What this save made goes again, and the
-    // fields stay open for another try.
-    m_rsMottag.Execute(QStringLiteral("delete from Mottag where insertdate = ?"), {insertDate});
-    if (madeFolder) {
-        QString rel;
-        MeetingFolderPath(insertDate, &rel);
-        RemoveFolder(theApp.AppPath(rel));
-    }
-    m_strCurMeeting.clear();
-    m_strInsertDate.clear();
-    RefreshList();
-    return false;
+    return true;
 }
 
 bool CMeetingSetDlg::SaveModified(const QString& name, const QString& dbRel) {

@@ -293,6 +293,7 @@ void CMotionDlg::LoadMotion(const QString& name) {
         return;
     }
     m_pName->setText(rs.m_strOveName);
+    m_pName->setCursorPosition(0);
     m_strVoteType = rs.m_strOveType;
     m_nVoteType = VoteTypeIndex(m_strVoteType);
     m_strVoteBase = rs.m_strVoteBase;
@@ -302,6 +303,7 @@ void CMotionDlg::LoadMotion(const QString& name) {
     m_strRtf = rs.m_strrtf;
     m_strCandidate = rs.m_strcandidate;
     m_pYtText->setText(rs.m_strytText);
+    m_pYtText->setCursorPosition(0);
     if (rs.m_strVoteTimelRes == QLatin1String("1")) {
         m_pTimeCheck->setChecked(true);
         m_strTimeValue = rs.m_strVoteTimelValue;
@@ -341,6 +343,7 @@ void CMotionDlg::ChooseRow(int row) {
     m_list.SelectItem(row);
     m_strCurMotion = m_list.GetItemText(row, 1);
     m_pName->setText(m_strCurMotion);
+    m_pName->setCursorPosition(0);
     m_strVoteState = m_list.GetItemText(row, 3);
     LoadMotion(m_strCurMotion);
     EnableForCurrent();

@@ -9,6 +9,7 @@
 #include "core/UiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowPlacement.h"
 
 namespace {
 
@@ -30,8 +31,7 @@ CPreMeetingDlg::CPreMeetingDlg(QWidget* parent)
       m_btnMotions(this), m_btnExit(this), m_dlgMeeting(this), m_dlgMotion(this), m_dlgDelegate(this) {
     setFixedSize(1024, 741);
     SetSkinPicture(IDB_SKIN, QColor(0xE9, 0xEE, 0xF6));
-    if (QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        move(screen->geometry().center() - QPoint(512, 370));
+    ui::CentreInsideScreen(this, parent ? parent->screen() : nullptr);
 
     m_strBtnMeetings = ReadUiText("FrmMeeOut", "IDC_FOUND_ADMEE");
     m_strBtnDelegates = ReadUiText("FrmMeeOut", "IDC_FOUND_ADMAN");

@@ -15,6 +15,7 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/WindowPlacement.h"
 
 namespace {
 
@@ -89,6 +90,31 @@ void CRichTextEditDlg::showEvent(QShowEvent* event) {
     if (!m_bInitDone)
         OnInitDialog();
     CSkinnedDialog::showEvent(event);
+    // Once shown the window's frame is known: the frame too stays inside the area.
+    PlaceInsideAvailableArea(frameGeometry().size() - size());
+}
+
+// The window's size (the secondary screen's size with the toolbar above it, no larger than
+// the main screen's available area less the frame) and its place, centred on that area.
+void CRichTextEditDlg::PlaceInsideAvailableArea(const QSize& frame) {
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = ui::AvailableArea(screen);
+    int width = std::max(m_nWidth, 1);
+    int height = std::max(m_nHeight, 1);
+    if (!area.isEmpty()) {
+        width = std::max(1, std::min(width, area.width() - frame.width()));
+        height = std::max(1, std::min(height, area.height() - frame.height() - kToolBarHeight));
+    }
+    if (size() != QSize(width, height + kToolBarHeight))
+        setFixedSize(width, height + kToolBarHeight);
+    // A field narrower than the screen keeps the screen's line width and scrolls.
+    if (width < m_nWidth) {
+        m_edit.setLineWrapMode(QTextEdit::FixedPixelWidth);
+        m_edit.setLineWrapColumnOrWidth(m_nWidth);
+    }
+    m_toolBar.setGeometry(0, 0, width, kToolBarHeight);
+    m_edit.setGeometry(0, kToolBarHeight, width, height);
+    ui::CentreInsideScreen(this, screen);
 }
 
 void CRichTextEditDlg::OnInitDialog() {
@@ -97,15 +123,8 @@ void CRichTextEditDlg::OnInitDialog() {
     m_bInitDone = true;
 
     // The secondary screen's size, with the toolbar above it, centred on the screen of
-    // the owner (the main screen).
-    const int width = std::max(m_nWidth, 1);
-    const int height = std::max(m_nHeight, 1);
-    setFixedSize(width, height + kToolBarHeight);
-    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        move(area.center() - QPoint(width / 2, (height + kToolBarHeight) / 2));
-    }
+    // the owner (the main screen), inside its available area.
+    PlaceInsideAvailableArea(QSize());
 
     m_strCaption = ReadUiText("Public", "DlgEditVote");
     m_edit.m_strMenuUndo = ReadUiText("Public", "RiceUndo");
@@ -121,8 +140,7 @@ void CRichTextEditDlg::OnInitDialog() {
     m_edit.setAccessibleName(m_strCaption);
 
     SetUpToolBar();
-    m_toolBar.setGeometry(0, 0, width, kToolBarHeight);
-    m_edit.setGeometry(0, kToolBarHeight, width, height);
+    PlaceInsideAvailableArea(QSize());
     m_edit.SetBackgroundColor(m_crBack);
 
     LoadText();

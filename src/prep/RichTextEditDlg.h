@@ -97,6 +97,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void PlaceInsideAvailableArea(const QSize& frame);
 
 private:
     void SetUpToolBar();

@@ -226,7 +226,12 @@ void CResultDlg::ShowResultView(int mode) {
 
 void CResultDlg::ShowMembers() {
     m_editName->setText(m_strMotionName.left(250));
+    m_editName->setCursorPosition(0);
     m_editType->setText(m_strTypeName);
-    for (int i = 0; i < 5; ++i)
+    m_editType->setCursorPosition(0);
+    // Names shown from their beginning, not scrolled to their end.
+    for (int i = 0; i < 5; ++i) {
         m_editCandidate[size_t(i)]->setText(m_strCandidateName[size_t(i)]);
+        m_editCandidate[size_t(i)]->setCursorPosition(0);
+    }
 }

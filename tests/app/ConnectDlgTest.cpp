@@ -32,6 +32,30 @@ TEST(ConnectDlg, ProgressRunsInStepsOfTenAndWraps) {
     dlg.grab().save(QStringLiteral("review/connect.png"));
 }
 
+// The status line reads black on white, as shown on screen (the dialog drawn whole).
+TEST(ConnectDlg, StatusLineIsBlackTextOnWhite) {
+    ProgramDir pd;
+    CConnectDlg dlg;
+    dlg.show();
+    ASSERT_FALSE(dlg.m_pStatus->text().isEmpty());
+    const QImage shot = dlg.grab().toImage();
+    const QRect r = dlg.m_pStatus->geometry();
+    int white = 0, dark = 0, other = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.lightness() >= 245)
+                ++white;
+            else if (c.lightness() <= 100)
+                ++dark;
+            else
+                ++other;
+        }
+    const int all = r.width() * r.height();
+    EXPECT_GT(white, all * 7 / 10) << white << " white, " << dark << " dark of " << all;
+    EXPECT_GT(dark, all / 100) << "the text shows";
+}
+
 TEST(ConnectDlg, LinkReadyStopsTheWatch) {
     ProgramDir pd;
     CConnectDlg dlg;

@@ -9,6 +9,7 @@
 #include "link/LinkProtocol.h"
 #include "support/TestSupport.h"
 
+using testsupport::MessageBoxRecorder;
 using testsupport::ProgramDir;
 
 namespace {
@@ -95,11 +96,44 @@ TEST(LineCheckDlg, ExitRestoresTheTickAndAsksForTheMainWindow) {
     EXPECT_TRUE(testsupport::WaitUntil([&] { return alive.isNull(); }));
 }
 
+// The end of a pass in which no unit answered says so, once; one answer is enough.
+TEST(LineCheckDlg, APassWithoutAnyReplyEndsWithAMessage) {
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered);
+        ProgramDir pd;
+        pd.UseLanguage();
+        MessageBoxRecorder boxes;
+        theApp.SetUnitCounts(10, 1);
+        CLineCheckDlg dlg(nullptr, {});
+        dlg.setAttribute(Qt::WA_DeleteOnClose, false);
+        dlg.OnCheck();
+        dlg.OnTimer(1);
+        dlg.OnTimer(2); // the pass runs: nothing said yet
+        EXPECT_EQ(boxes.Count(), 0);
+        if (answered)
+            theApp.m_units[9].online = 1;
+        theApp.m_bCheckPollDone = 1;
+        dlg.OnTimer(2);
+        EXPECT_EQ(dlg.m_btnCheck.isEnabled(), false); // the end word follows a second later
+        if (answered) {
+            EXPECT_EQ(boxes.Count(), 0);
+        } else {
+            ASSERT_EQ(boxes.Count(), 1);
+            EXPECT_EQ(boxes.Boxes()[0].text,
+                      QStringLiteral("线路检测的整轮查询中没有收到任何单元的应答，请检查与会议主机的连接。"));
+            EXPECT_EQ(boxes.Boxes()[0].caption, QStringLiteral("线路检测"));
+        }
+        dlg.OnTimer(3);
+        EXPECT_TRUE(dlg.m_btnCheck.isEnabled());
+    }
+}
+
 // Closed in the middle of a check, at each of its steps: the end word is requested.
 TEST(LineCheckDlg, ClosingDuringACheckRequestsTheEndWord) {
     for (int steps = 0; steps <= 2; ++steps) {
         SCOPED_TRACE(steps);
         ProgramDir pd;
+        MessageBoxRecorder boxes;
         theApp.SetUnitCounts(10, 1);
         auto* dlg = new CLineCheckDlg(nullptr, {});
         QPointer<CLineCheckDlg> alive(dlg);
@@ -110,6 +144,8 @@ TEST(LineCheckDlg, ClosingDuringACheckRequestsTheEndWord) {
         if (steps >= 2) {
             theApp.m_bCheckPollDone = 1;
             dlg->OnTimer(2); // the pass is over, the end word is a second away
+            // No unit answered in the whole pass.
+            EXPECT_EQ(boxes.Texts(), QStringList{ReadUiText("LinkState", "MsgCheckNoReply")});
         }
         theApp.m_bNewCommand = 0;
         QTest::mouseClick(&dlg->m_btnExit, Qt::LeftButton);

@@ -114,7 +114,9 @@ TEST(LoginDlg, PlainStoredPasswordIsUpgradedToItsHash) {
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-TEST(LoginDlg, MissingSettingsRowRefusesEvenAnEmptyPassword) {
+// Without the settings row the stored password reads as empty: the empty password logs
+// in, any other is refused, and each try says what is missing.
+TEST(LoginDlg, MissingSettingsRowAcceptsTheEmptyPasswordAndSaysWhatIsMissing) {
     ProgramDir pd;
     {
         CDbConnection conn;
@@ -124,9 +126,21 @@ TEST(LoginDlg, MissingSettingsRowRefusesEvenAnEmptyPassword) {
     MessageBoxRecorder boxes;
     CLoginDlg dlg;
     dlg.show();
+    dlg.m_pPassword->setText("secret");
     QTest::mouseClick(&dlg.m_btnLogin, Qt::LeftButton);
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_EQ(boxes.Count(), 1);
+    ASSERT_EQ(boxes.Count(), 2);
+    const QString missing = ReadUiText("DbError", "MsgNoSettingsRow").arg(pd.File("/System/SystemData.mdb"));
+    EXPECT_EQ(boxes.Boxes()[0].text, missing);
+    EXPECT_TRUE(missing.contains("sysbasicset"));
+    EXPECT_EQ(boxes.Boxes()[1].text, ReadUiText("FrmPass", "PassErr"));
+
+    boxes.Clear();
+    QTest::mouseClick(&dlg.m_btnLogin, Qt::LeftButton);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Boxes()[0].text, missing);
+    EXPECT_EQ(dlg.result(), ui::IDOK);
+    EXPECT_FALSE(dlg.isVisible());
 }
 
 TEST(LoginDlg, The51stCharacterIsRefused) {

@@ -1,9 +1,13 @@
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
+#include "core/DbError.h"
 #include "core/DbTransaction.h"
+#include "core/UiText.h"
 #include "support/TestSupport.h"
 
 using testsupport::MessageBoxRecorder;
@@ -24,6 +28,64 @@ TEST(DbConnection, MissingFileShowsOneMessageAndLooksEmpty) {
     EXPECT_EQ(boxes.Boxes()[0].caption, ui::ApplicationTitle());
     EXPECT_FALSE(boxes.Boxes()[0].text.endsWith('\n'));
     EXPECT_FALSE(QFile::exists(pd.File("/Data/none.mdb")));
+}
+
+// Every error reaches the operator in one form: the file, what was being done, the
+// reason in the interface language, SQLite's own words in parentheses, the program's
+// caption; while a collector is alive nothing is shown and it has the text.
+TEST(DbConnection, ErrorsNameTheFileTheActionAndTheReason) {
+    ProgramDir pd;
+    const QString sys = pd.File("/System/SystemData.mdb");
+    sqlite3* foreign = nullptr;
+    const struct {
+        const char* name;
+        std::function<void(CDbConnection&)> run;
+        QString file;
+        const char* action;
+        db::ErrorKind kind;
+    } cases[] = {
+        {"missing file", [](CDbConnection& c) { c.Open("/Data/none.mdb"); }, pd.File("/Data/none.mdb"),
+         "ActOpen", db::ErrorKind::Missing},
+        {"no such table",
+         [](CDbConnection& c) {
+             c.Open("/System/SystemData.mdb");
+             c.Query("select * from Employees");
+         },
+         sys, "ActRead", db::ErrorKind::Schema},
+        {"held by another program",
+         [&](CDbConnection& c) {
+             ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(sys).constData(), &foreign, SQLITE_OPEN_READWRITE,
+                                       nullptr),
+                       SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(foreign, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+             c.SetLockWait(100);
+             c.Open("/System/SystemData.mdb");
+             c.Execute("update sysbasicset set cinnum = 1");
+             sqlite3_close(foreign);
+         },
+         sys, "ActOpen", db::ErrorKind::Busy},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxRecorder boxes;
+        CDbConnection conn;
+        c.run(conn);
+        ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(" | ").toStdString();
+        const QString text = boxes.Boxes()[0].text;
+        EXPECT_EQ(boxes.Boxes()[0].caption, ui::ApplicationTitle());
+        EXPECT_TRUE(text.startsWith(ReadUiText("DbError", "MsgDbError")
+                                        .arg(c.file, ReadUiText("DbError", c.action), DbReasonText(c.kind))))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("）"))) << text.toStdString(); // the database's own words
+        conn.Close();
+        {
+            DbErrorCollector quiet;
+            CDbConnection again;
+            again.Open("/Data/none.mdb");
+            EXPECT_TRUE(quiet.Any());
+        }
+        EXPECT_EQ(boxes.Count(), 1);
+    }
 }
 
 TEST(DbConnection, FailingStatementShowsOneMessageAndTheConnectionStaysUsable) {

@@ -1,16 +1,19 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <thread>
 #include <unistd.h>
 
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
+#include "core/DbError.h"
 #include "core/UiText.h"
 #include "platform/db/SqliteDatabase.h"
 #include "platform/instance/SingleInstance.h"
@@ -143,7 +146,9 @@ TEST(Startup, UnusableSystemDatabaseEndsWithOneMessage) {
         const QString text = boxes.Boxes()[0].text;
         EXPECT_TRUE(text.contains(file)) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << text.toStdString();
-        EXPECT_TRUE(text.contains("The program ends")) << text.toStdString();
+        // In the interface language when the file still tells which it is.
+        EXPECT_TRUE(text.endsWith(DbText("MsgStartEnd", "The program ends."))) << text.toStdString();
+        EXPECT_EQ(theApp.ExitCode(), 1);
         EXPECT_EQ(QFileInfo(file).isFile(),
                   QString(c.name) != "missing" && QString(c.name) != "a folder in its place");
     }
@@ -179,7 +184,9 @@ TEST(Startup, ALockedSystemDatabase) {
         EXPECT_FALSE(ran);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_TRUE(boxes.Boxes()[0].text.contains(file));
-        EXPECT_TRUE(boxes.Boxes()[0].text.contains("locked")) << boxes.Boxes()[0].text.toStdString();
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(DbReasonText(db::ErrorKind::Busy)))
+            << boxes.Boxes()[0].text.toStdString();
+        EXPECT_EQ(theApp.ExitCode(), 1);
     }
     // Held only for a moment (as by an operation of a first instance): start-up goes on.
     std::atomic<bool> held{false};
@@ -198,6 +205,79 @@ TEST(Startup, ALockedSystemDatabase) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(" | ").toStdString();
     EXPECT_EQ(theApp.m_strSystemType, "0");
+}
+
+// Another program holds a write transaction (SQLite's own lock, no flock): start-up
+// tries a write, waits a moment, and ends with the message in the interface language.
+TEST(Startup, AForeignWriteTransactionIsSeen) {
+    RuntimeDirScope rt;
+    ProgramDir pd;
+    const QString file = pd.File("/System/SystemData.mdb");
+    sqlite3* foreign = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &foreign, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(foreign, "BEGIN IMMEDIATE; UPDATE sysbasicset SET cinnum = cinnum;", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    MessageBoxRecorder boxes;
+    bool ran = false;
+    EXPECT_FALSE(theApp.InitInstance(pd.Path(), [&] { ran = true; }));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(theApp.ExitCode(), 1);
+    ASSERT_EQ(boxes.Count(), 1);
+    const QString text = boxes.Boxes()[0].text;
+    EXPECT_EQ(theApp.m_strIniFile, "/System/Menu/menu.ini");
+    EXPECT_TRUE(text.startsWith(ReadUiText("DbError", "MsgStartDb").left(5))) << text.toStdString();
+    EXPECT_TRUE(text.contains(file)) << text.toStdString();
+    EXPECT_TRUE(text.contains(ReadUiText("DbError", "ReasonBusy"))) << text.toStdString();
+    EXPECT_EQ(boxes.Boxes()[0].caption, ui::ApplicationTitle());
+    sqlite3_exec(foreign, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(foreign);
+
+    // Gone: start-up goes on.
+    boxes.Clear();
+    theApp.InitInstance(pd.Path(), [&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(theApp.ExitCode(), 0);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(" | ").toStdString();
+}
+
+// A language file of an older installation, in GB18030 without a byte-order mark: its
+// texts are read. One that is neither UTF-8 nor GB18030 is named at start.
+TEST(Startup, AGb18030LanguageFileIsRead) {
+    RuntimeDirScope rt;
+    ProgramDir pd;
+    SetManage(pd, QStringLiteral("0"));
+    const QString file = pd.File("/System/Menu/menu.ini");
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(in.readAll());
+    in.close();
+    QStringEncoder gb("GB18030");
+    ASSERT_TRUE(gb.isValid());
+    const QByteArray legacy = gb(text);
+    ASSERT_NE(legacy, text.toUtf8());
+    testsupport::WriteFile(file, legacy);
+    {
+        MessageBoxRecorder boxes;
+        QString title, runErr;
+        theApp.InitInstance(pd.Path(), [&] {
+            title = ReadUiText("Public", "VoteTitle");
+            runErr = ReadUiText("FrmMeeVote", "MsgLogFirst");
+        });
+        EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(" | ").toStdString();
+        EXPECT_EQ(title, QStringLiteral("表决结果"));
+        EXPECT_FALSE(runErr.isEmpty());
+    }
+    // Bytes that neither encoding reads (a lone lead byte before a line break).
+    testsupport::WriteFile(file, QByteArray("[Public]\r\nVoteTitle=\x81\r\n"));
+    MessageBoxRecorder boxes;
+    QString title = QStringLiteral("x");
+    theApp.InitInstance(pd.Path(), [&] { title = ReadUiText("Public", "VoteTitle"); });
+    EXPECT_EQ(title, "");
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains(file)) << boxes.Boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains("GB18030"));
 }
 
 QByteArray Utf16Be(const QByteArray& utf8, bool bom) {

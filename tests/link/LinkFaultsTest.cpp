@@ -109,29 +109,20 @@ protected:
     }
 };
 
-// One stray byte before each position of a 20-unit pass: the reply that shares its read
-// may be lost, nothing else. Strays at every other position, in two passes, cover all
-// positions while leaving a clean reply between two of them.
+// One stray byte before each reply of a 20-unit pass costs no reply: the parser finds
+// each frame one byte further on.
 class StrayBytePerPass : public LinkFaultsTest, public ::testing::WithParamInterface<Pass> {};
 
-TEST_P(StrayBytePerPass, LosesAtMostTheReplyOfItsRead) {
+TEST_P(StrayBytePerPass, LosesNoReply) {
     const Pass pass = GetParam();
     SCOPED_TRACE(PassName(pass));
     unitsim::CentralUnitSim& sim = Line();
-    for (int first : {1, 2}) {
-        SCOPED_TRACE(first);
-        QList<int> strayed;
-        for (int k = first; k <= kUnits; k += 2) {
-            sim.StrayBeforeReply(k); // every pass polls from unit 1, and every unit answers
-            strayed << k;
-        }
-        const int replies = sim.RepliesSent();
-        RunPass(pass);
-        ASSERT_EQ(sim.RepliesSent(), replies + kUnits); // every unit answered once
-        const QList<int> missed = Missed(pass, sim);
-        for (int k : missed)
-            EXPECT_TRUE(strayed.contains(k)) << "unit " << k << " lost without a stray byte in its read";
-    }
+    for (int k = 1; k <= kUnits; ++k)
+        sim.StrayBeforeReply(k); // every pass polls from unit 1, and every unit answers
+    const int replies = sim.RepliesSent();
+    RunPass(pass);
+    ASSERT_EQ(sim.RepliesSent(), replies + kUnits); // every unit answered once
+    EXPECT_EQ(Missed(pass, sim), QList<int>{});
 }
 
 std::string PassParamName(const ::testing::TestParamInfo<Pass>& info) {
@@ -161,18 +152,14 @@ TEST_F(LinkFaultsTest, AReplyCutAtEachInnerBoundaryOrAcrossATickIsRead) {
     EXPECT_GE(link->ReadsDone(), reads + kUnits + 3); // the cuts without a gap took two reads each
 }
 
-TEST_F(LinkFaultsTest, GarbageThenValidRepliesRecoversWithinOneReply) {
+TEST_F(LinkFaultsTest, GarbageBeforeRepliesCostsNoReply) {
     unitsim::CentralUnitSim& sim = Line();
     // Bursts of 1 to 9 bytes that hold no frame the link would take.
     const QByteArray burst = QByteArray::fromHex("13572468ace0bdf135");
-    QList<int> hit;
-    for (int k = 1, len = 1; k <= kUnits; k += 3, ++len) {
+    for (int k = 1, len = 1; k <= kUnits; k += 3, ++len)
         sim.StrayBeforeReply(k, burst.left(len));
-        hit << k;
-    }
     RunPass(Pass::LineCheck);
-    for (int k : Missed(Pass::LineCheck, sim))
-        EXPECT_TRUE(hit.contains(k)) << "unit " << k;
+    EXPECT_EQ(Missed(Pass::LineCheck, sim), QList<int>{});
     // Garbage on its own, between passes, costs nothing.
     sim.SendRaw(burst);
     ASSERT_TRUE(WaitUntil([&] { return sim.PendingToProgram() == 0; }));
@@ -204,21 +191,43 @@ protected:
     }
 };
 
-TEST_F(LinkDeviceTest, ADeviceClosedAndMadeAgainIsPolledAgainWithinTwoSeconds) {
+TEST_F(LinkDeviceTest, WhileTheDeviceIsAwayThePollGoesOnAndIsBackWithinTwoSeconds) {
     unitsim::CentralUnitSim& sim = Found();
+    host.calls.clear();
     sim.ClearFrames();
     Post(LINK_MODE_VOTE_POLL);
     ASSERT_TRUE(WaitUntil([&] { return sim.CountWord(Poll(7)) >= 1; }));
 
     sim.Unplug();
-    const int lastPolled = sim.Frames().last().word & 0xFF;
     ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));
     EXPECT_FALSE(serial::IsOpen(1));
     EXPECT_TRUE(link->IsTimerActive(TIMER_PORT_REOPEN));
-    const int pollUnit = link->m_nPollCUnit;
-    testsupport::Spin(1200); // a reopening fails while the device is away
-    EXPECT_TRUE(link->PortFailed());
-    EXPECT_EQ(link->m_nPollCUnit, pollUnit); // the poll waits where it was
+    EXPECT_EQ(theApp.m_bLinkDown, 1);
+    EXPECT_EQ(theApp.m_nLinkLosses, 1u);
+    EXPECT_EQ(host.calls, QStringList{QStringLiteral("LinkDown")});
+    // The pass goes on counting, one unit per tick, without a port to write to.
+    const uint64_t ticks = link->TicksRun();
+    QList<int> polled;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (polled.isEmpty() || polled.last() != link->m_nPollCUnit)
+                polled << link->m_nPollCUnit;
+            return link->TicksRun() >= ticks + 2 * kUnits;
+        },
+        5000));
+    EXPECT_GE(polled.size(), kUnits); // every unit number, more than once
+    EXPECT_TRUE(link->PortFailed());  // a reopening fails while the device is away
+
+    // Back for a moment only (a terminal whose other side went again): the operator was
+    // told of the loss once, and hears nothing of this.
+    ASSERT_TRUE(sim.Plug());
+    ASSERT_TRUE(WaitUntil([&] { return !link->PortFailed(); }, 3000));
+    sim.Unplug();
+    ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));
+    testsupport::Spin(LINK_REOPEN_MS + 200);
+    EXPECT_EQ(host.calls, QStringList{QStringLiteral("LinkDown")});
+    EXPECT_EQ(theApp.m_bLinkDown, 1);
+    EXPECT_EQ(theApp.m_nLinkLosses, 1u);
 
     sim.ClearFrames();
     ASSERT_TRUE(sim.Plug());
@@ -227,16 +236,17 @@ TEST_F(LinkDeviceTest, ADeviceClosedAndMadeAgainIsPolledAgainWithinTwoSeconds) {
     ASSERT_TRUE(WaitUntil([&] { return !sim.Frames().isEmpty(); }, 3000));
     EXPECT_LT(back.elapsed(), 2000);
     EXPECT_FALSE(link->PortFailed());
+    // Open for a whole second: back.
+    ASSERT_TRUE(WaitUntil([&] { return theApp.m_bLinkDown == 0; }, 3000));
+    EXPECT_LT(back.elapsed(), 2000 + LINK_REOPEN_MS);
     EXPECT_FALSE(link->IsTimerActive(TIMER_PORT_REOPEN));
-    // The poll goes on where it was: with the unit it had polled last (whose answer may
-    // have been lost with the device), or with the one after it; no unit is skipped.
-    const int first = sim.Frames().first().word;
-    EXPECT_TRUE(first == Poll(lastPolled) || first == Poll(lastPolled % kUnits + 1))
-        << std::hex << first << " after " << lastPolled;
-    ASSERT_TRUE(WaitUntil([&] { return sim.CountWord(Poll(kUnits)) >= 1; }));
+    EXPECT_EQ(host.calls, (QStringList{QStringLiteral("LinkDown"), QStringLiteral("LinkUp")}));
+    // The poll goes on from where its count stands; every unit is polled again.
+    for (int k = 1; k <= kUnits; ++k)
+        ASSERT_TRUE(WaitUntil([&] { return sim.CountWord(Poll(k)) >= 1; })) << k;
 }
 
-TEST_F(LinkDeviceTest, AVoteStoppedWhileTheDeviceIsAwayEndsWithEveryUnitRead) {
+TEST_F(LinkDeviceTest, AVoteStoppedWhileTheDeviceIsAwayEndsInThePassTimeAndKeepsTheKeys) {
     unitsim::CentralUnitSim& sim = Found();
     Post(LINK_MODE_VOTE_COMMAND, LINK_CMD_VOTE_5KEY);
     ASSERT_TRUE(WaitUntil([&] { return sim.Vote() == unitsim::VoteLayout::FiveKey; }));
@@ -244,25 +254,69 @@ TEST_F(LinkDeviceTest, AVoteStoppedWhileTheDeviceIsAwayEndsWithEveryUnitRead) {
     Post(LINK_MODE_VOTE_POLL);
     for (int k = 1; k <= kUnits; ++k)
         ASSERT_TRUE(sim.PressKeys(k, uint8_t(1u << (k % 5))));
-    ASSERT_TRUE(WaitUntil([&] { return sim.CountWord(Poll(3)) >= 1; }));
+    // A whole pass has read every key.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return sim.CountWord(Poll(kUnits)) >= 1 && Missed(Pass::VoteFinal, sim).isEmpty(); }));
 
     sim.Unplug();
     ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));
-    // The operator stops the vote meanwhile: the request waits in the mailbox.
+    // The operator stops the vote meanwhile: the request is taken, the final pass runs
+    // without a port and ends in its time (500 ms and one tick per unit).
     theApp.m_bVotePollDone = 0;
+    QElapsedTimer clock;
+    clock.start();
     Post(LINK_MODE_VOTE_END, LINK_CMD_VOTE_STOP);
-    testsupport::Spin(300);
-    EXPECT_EQ(theApp.m_bNewCommand, 1);
-    EXPECT_EQ(theApp.m_bVotePollDone, 0);
-
-    theApp.m_units.fill(UnitState{});
-    ASSERT_TRUE(sim.Plug());
     ASSERT_TRUE(WaitUntil([] { return theApp.m_bVotePollDone != 0; }, 5000));
-    EXPECT_EQ(sim.CountWord(LINK_CMD_VOTE_STOP), 1);
+    EXPECT_LT(clock.elapsed(), LINK_ONE_SHOT_MS + (kUnits + 1) * LINK_TICK_FAST_MS + 1000);
+    EXPECT_EQ(theApp.m_bNewCommand, 0);
+    // Nobody answered; every unit keeps the key it had reported.
     EXPECT_EQ(Missed(Pass::VoteFinal, sim), QList<int>{});
+
+    // Back again, the stop word goes out first.
+    sim.ClearFrames();
+    ASSERT_TRUE(sim.Plug());
+    ASSERT_TRUE(WaitUntil([&] { return !sim.Frames().isEmpty(); }, 3000));
+    EXPECT_EQ(sim.Frames().first().word, LINK_CMD_VOTE_STOP);
 }
 
-TEST_F(LinkDeviceTest, AWordWrittenAsTheDeviceGoesIsSentFirstWhenItIsBack) {
+TEST_F(LinkDeviceTest, ACentralUnitBackResetDoesNotClearWhatWasEnteredBeforeTheLoss) {
+    unitsim::CentralUnitSim& sim = Found();
+    // Signed in and keys held before the loss; the central unit comes back without them.
+    Post(LINK_MODE_SIGNIN_POLL);
+    for (int k = 1; k <= kUnits; ++k) {
+        sim.Unit(k).signedIn = k <= 12;
+        sim.Unit(k).keys = k <= 15 ? uint8_t(1u << (k % 3)) : 0;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Missed(Pass::SignInFinal, sim).size() == kUnits - 12; }));
+    Post(LINK_MODE_VOTE_POLL);
+    ASSERT_TRUE(WaitUntil([&] {
+        for (int k = 1; k <= kUnits; ++k)
+            if (theApp.m_units[k - 1].keys != sim.Unit(k).keys)
+                return false;
+        return true;
+    }));
+    const auto before = theApp.m_units;
+
+    sim.Unplug();
+    ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));
+    EXPECT_EQ(theApp.m_bKeepSignIns, 1);
+    EXPECT_EQ(theApp.m_bKeepKeys, 1);
+    ASSERT_TRUE(sim.PlugReset());
+    sim.Unit(16).keys = 0x04; // a unit that votes after the return is read
+    sim.Unit(3).keys = 0x10;  // a different key replaces the one before
+    const uint32_t replies = theApp.m_unitReplies[kUnits - 1];
+    ASSERT_TRUE(WaitUntil([&] { return theApp.m_unitReplies[kUnits - 1] >= replies + 2; }, 5000));
+    for (int k = 1; k <= kUnits; ++k) {
+        const int keys = k == 16 ? 0x04 : k == 3 ? 0x10 : before[k - 1].keys;
+        EXPECT_EQ(theApp.m_units[k - 1].keys, keys) << k;
+    }
+    Post(LINK_MODE_SIGNIN_POLL);
+    ASSERT_TRUE(WaitUntil([&] { return theApp.m_unitReplies[kUnits - 1] >= replies + 4; }, 5000));
+    for (int k = 1; k <= kUnits; ++k)
+        EXPECT_EQ(theApp.m_units[k - 1].signedIn, k <= 12 ? 1 : 0) << k;
+}
+
+TEST_F(LinkDeviceTest, WordsNotWrittenWhileTheDeviceIsAwayGoFirstWhenItIsBack) {
     unitsim::CentralUnitSim& sim = Found();
     link->KillTimer(TIMER_LINK_TICK); // the test runs the ticks
     sim.Unplug();
@@ -271,12 +325,21 @@ TEST_F(LinkDeviceTest, AWordWrittenAsTheDeviceGoesIsSentFirstWhenItIsBack) {
     link->LinkTick();
     EXPECT_TRUE(link->PortFailed());
     EXPECT_FALSE(serial::IsOpen(1));
-    Post(LINK_MODE_MIC, LinkUnitWord(LINK_CMD_MIC_OPEN, 3)); // waits in the mailbox
+    // A request while the port is away is taken; its word waits for the port.
+    Post(LINK_MODE_MIC, LinkUnitWord(LINK_CMD_MIC_OPEN, 3));
+    link->LinkTick();
+    EXPECT_EQ(theApp.m_bNewCommand, 0);
+    // A whole operation begun and ended meanwhile is not sent afterwards.
+    for (int word : {LINK_CMD_BEGIN, LINK_CMD_SIGNIN_START, LINK_CMD_END}) {
+        Post(LINK_MODE_COMMAND, word);
+        link->LinkTick();
+    }
     sim.ClearFrames();
     ASSERT_TRUE(sim.Plug());
     ASSERT_TRUE(WaitUntil([&] { return !link->PortFailed(); }, 3000));
     EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{LINK_CMD_MIC_CLOSE_ALL});
     EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{LinkUnitWord(LINK_CMD_MIC_OPEN, 3)});
+    EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{});
 }
 
 TEST_F(LinkDeviceTest, ANewSearchEndsTheRepair) {

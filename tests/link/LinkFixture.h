@@ -23,6 +23,9 @@ public:
     void HideConnectDialog() override { calls << QStringLiteral("HideConnectDialog"); }
     void HideMain() override { calls << QStringLiteral("HideMain"); }
     void ShowMainCentered() override { calls << QStringLiteral("ShowMainCentered"); }
+    void LinkStateChanged(bool down) override {
+        calls << (down ? QStringLiteral("LinkDown") : QStringLiteral("LinkUp"));
+    }
     QStringList calls;
 };
 

@@ -251,18 +251,26 @@ TEST_F(LinkFramesTest, AFrameWithOneByteChangedIsDropped) {
     EXPECT_EQ(theApp.m_units[4].online, 1);
 }
 
-TEST_F(LinkFramesTest, OneReadIsCutIntoGroupsOfFourFromItsStart) {
+TEST_F(LinkFramesTest, OneReadIsScannedForFramesByteByByte) {
     theApp.m_nLinkMode = LINK_MODE_FIRST_POLL;
     const uint8_t bytes[7] = {0xF9, 0xA0, 0x05, 0x61, 0xF9, 0xA0, 0x06};
     std::memcpy(g_pLinkRxBuf, bytes, 7);
     EXPECT_EQ(link->OnLinkFrames(7), 1);
     EXPECT_EQ(theApp.m_units[4].online, 1);
     EXPECT_EQ(theApp.m_units[5].online, 0);
-    // A frame one byte off its place fails: the parser does not resynchronise.
-    const uint8_t shifted[8] = {0x00, 0xF9, 0xA0, 0x07, 0x60, 0, 0, 0};
+    // A frame one byte off its place is found all the same.
+    const LinkFrame seven = LinkFrame::Make(0xF9, 0xA0, 0x07);
+    const uint8_t shifted[8] = {0x00, seven.b[0], seven.b[1], seven.b[2], seven.b[3], 0, 0, 0};
     std::memcpy(g_pLinkRxBuf, shifted, 8);
-    EXPECT_EQ(link->OnLinkFrames(8), 2);
-    EXPECT_EQ(theApp.m_units[6].online, 0);
+    EXPECT_EQ(link->OnLinkFrames(8), 1);
+    EXPECT_EQ(theApp.m_units[6].online, 1);
+    // Four bytes that add up to 0xFF but begin with no frame type are no frame: the
+    // reply that begins inside them is taken (the checksum holds for any order).
+    const LinkFrame g = LinkFrame::Make(0xF9, 0x80, 0x08);
+    const uint8_t rotated[7] = {g.b[1], g.b[2], g.b[3], g.b[0], g.b[1], g.b[2], g.b[3]};
+    std::memcpy(g_pLinkRxBuf, rotated, 7);
+    EXPECT_EQ(link->OnLinkFrames(7), 1);
+    EXPECT_EQ(theApp.m_units[7].online, 1);
     // A full buffer gives 256 groups; the last frame of the same unit wins.
     for (int i = 0; i < 256; ++i) {
         const LinkFrame f = LinkFrame::Make(0xF9, i == 255 ? 0x00 : 0x80, 9);
@@ -278,7 +286,7 @@ TEST_F(LinkFramesTest, StrayBytesAfterAFrameAreDroppedAtTheNextRead) {
     ASSERT_TRUE(Deliver(sim, Bytes({0xF9, 0xA0, 0x05, 0x61, 0x11, 0x22, 0x33})));
     EXPECT_EQ(theApp.m_units[4].online, 1);
     // The three stray bytes were kept as the start of a frame; with the next read they
-    // fail the checksum and the read is parsed from its own first byte.
+    // start none, and the frame behind them is found.
     ASSERT_TRUE(DeliverFrame(sim, 0xF9, 0x80, 0x06));
     EXPECT_EQ(theApp.m_units[5].online, 1);
 }
@@ -324,11 +332,11 @@ TEST_F(LinkFramesTest, StrayBytesOnTheirOwnDoNotShiftTheNextRead) {
     }
 }
 
-TEST_F(LinkFramesTest, AReadOutOfStepFromSomePointKeepsNoTail) {
+TEST_F(LinkFramesTest, AStrayByteInsideAReadCostsNoFrame) {
     unitsim::CentralUnitSim& sim = Connected();
     theApp.m_nLinkMode = LINK_MODE_VOTE_POLL;
     // One good frame, then a stray byte that shifts the rest of the read: the frame
-    // after it and its tail are lost, the next read is whole.
+    // after it is found one byte further on, and the next read is whole.
     const LinkFrame a = LinkFrame::Make(0xF9, 0x01, 0x01);
     const LinkFrame b = LinkFrame::Make(0xF9, 0x02, 0x02);
     const LinkFrame c = LinkFrame::Make(0xF9, 0x04, 0x03);
@@ -336,7 +344,7 @@ TEST_F(LinkFramesTest, AReadOutOfStepFromSomePointKeepsNoTail) {
                       QByteArray(reinterpret_cast<const char*>(b.b.data()), 4);
     ASSERT_TRUE(Deliver(sim, read));
     EXPECT_EQ(theApp.m_units[0].keys, 0x01);
-    EXPECT_EQ(theApp.m_units[1].keys, 0);
+    EXPECT_EQ(theApp.m_units[1].keys, 0x02);
     ASSERT_TRUE(Deliver(sim, QByteArray(reinterpret_cast<const char*>(c.b.data()), 4)));
     EXPECT_EQ(theApp.m_units[2].keys, 0x04);
 }

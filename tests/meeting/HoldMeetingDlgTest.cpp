@@ -4,10 +4,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "controls/LinkDownMark.h"
 #include "core/Built.h"
 #include "meeting/HoldMeetingDlg.h"
 #include "meeting/InsertShowDlg.h"
@@ -478,4 +480,30 @@ TEST_F(HoldMeeting, EveryButtonOfTheColumnIsNamedForAssistiveTechnology) {
     for (const auto& [w, name] : expected)
         EXPECT_EQ(AccessibleName(w), QString::fromLatin1(name));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Hold meeting"));
+}
+
+// While the port to the central unit is down, the frame shows the mark below its
+// button column, clear of every button; it goes when the port is back.
+TEST_F(HoldMeeting, TheLinkDownMarkShowsWhileThePortIsDown) {
+    CHoldMeetingDlg dlg;
+    ASSERT_TRUE(Open(dlg, QStringLiteral("第一次全体会议")));
+    dlg.show();
+    ASSERT_TRUE(dlg.m_pLinkDownMark);
+    EXPECT_FALSE(dlg.m_pLinkDownMark->isVisible());
+    theApp.m_bLinkDown = 1;
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dlg.m_pLinkDownMark->isVisible(); }, 2000));
+    const QRect mark = dlg.m_pLinkDownMark->geometry();
+    EXPECT_TRUE(dlg.rect().contains(mark));
+    for (int id : {CHoldMeetingDlg::IDC_SIGNIN, CHoldMeetingDlg::IDC_VOTE, CHoldMeetingDlg::IDC_INSERTVIEW,
+                   CHoldMeetingDlg::IDC_EXIT, CHoldMeetingDlg::IDC_DISCUSS})
+        if (dlg.Button(id)->isVisible())
+            EXPECT_FALSE(dlg.Button(id)->geometry().intersects(mark)) << id;
+    EXPECT_FALSE(dlg.m_signInPage.geometry().intersects(mark));
+    // The text fits the plate.
+    const QFontMetrics fm(dlg.m_pLinkDownMark->font());
+    EXPECT_LE(
+        fm.boundingRect(mark.adjusted(6, 4, -6, -4), Qt::TextWordWrap, dlg.m_pLinkDownMark->text()).height(),
+        mark.height() - 8);
+    theApp.m_bLinkDown = 0;
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !dlg.m_pLinkDownMark->isVisible(); }, 2000));
 }

@@ -478,9 +478,14 @@ TEST_F(SignInPage, AFailedStoreWritesNothing) {
     }
     boxes.Clear();
     RunSignIn(*page, {1, 2, 5, 6, 7, 8, 9});
+    // One notice that does not wait: which store, which file, why (the database's own
+    // words in parentheses).
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_EQ(boxes.Boxes()[0].text,
-              QStringLiteral("签到结果未能存入数据库，原有的签到记录保持不变。\nthe disk is full"));
+              QStringLiteral("签到结果未能存入数据库，原有的签到记录保持不变。\n数据库文件“") +
+                  dir.File(MeetingDb(kMeeting)) +
+                  QStringLiteral("”写入失败：数据库拒绝了该操作。（数据库信息：the disk is full）"));
+    EXPECT_TRUE(boxes.Boxes()[0].flags & ui::MB_MODELESS);
     EXPECT_EQ(boxes.Boxes()[0].caption, QStringLiteral("提示"));
     // The rows, the signs and the count of the first sign-in are all still there.
     EXPECT_EQ(Query1(MeetingDb(kMeeting), QStringLiteral("select count(*) from SignIn")),

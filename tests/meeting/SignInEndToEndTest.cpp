@@ -4,14 +4,18 @@
 // the databases.
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "core/UiText.h"
 #include "link/LinkFixture.h"
 #include "link/LinkProtocol.h"
 #include "meeting/MeetingFixture.h"
 #include "meeting/SignInDlg.h"
+#include "platform/serial/SerialPorts.h"
 
 using namespace meetingtest;
 using testsupport::WaitUntil;
@@ -294,3 +298,89 @@ TEST_F(SignInEndToEnd, ATimedSignInEndsByItself) {
     EXPECT_TRUE(page->m_pSecondsEdit->isEnabled());
     EXPECT_EQ(boxes.Count(), 0);
 }
+
+// ---- the link fails during a sign-in ----
+
+namespace {
+
+class SignInLinkLoss : public SignInEndToEnd, public ::testing::WithParamInterface<bool> {
+protected:
+    // The central unit behind a device path, as the search finds it: a failure of the
+    // port is repaired, and the device may come back at the same path.
+    void UseDevicePath() {
+        const QString device = dir.Path() + QStringLiteral("/ttyUSB0");
+        ASSERT_TRUE(sim->MakeLink(device));
+        PointPort(1, device);
+        serial::Close(1);
+        ASSERT_EQ(link->OpenPort(), 1);
+        link->m_bPortInUse = 1;
+    }
+};
+
+} // namespace
+
+// The device goes during the sign-in and stays away, or comes back reset before the
+// end: the end button ends the sign-in in the time of the final pass and a second, the
+// page is usable again, one message names the failure, and the stored sign-in is the
+// one the delegates made before the failure.
+TEST_P(SignInLinkLoss, TheSignInEndsAndKeepsWhoSignedIn) {
+    const bool comesBack = GetParam();
+    UseDevicePath();
+    OpenPage(QStringLiteral("20"));
+    const QString markFile = dir.File(QStringLiteral("/Data/")) + kMeeting + QStringLiteral(".mdb-running");
+    QTest::mouseClick(&page->m_btnStart, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] { return sim->SignInRunning(); }, 5000));
+    EXPECT_TRUE(QFile::exists(markFile));
+    const QList<int> signing = {1, 2, 3, 5, 8, 13, 19, 20};
+    for (int n : signing)
+        ASSERT_TRUE(sim->SignIn(n)) << n;
+    ASSERT_TRUE(WaitUntil([&] { return page->m_nSignedCount == 8 && page->m_btnEnd.isEnabled(); }, 10000));
+
+    sim->Unplug();
+    ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));
+    EXPECT_EQ(theApp.m_bLinkDown, 1);
+    if (comesBack) {
+        ASSERT_TRUE(sim->PlugReset());
+        ASSERT_TRUE(WaitUntil([&] { return !link->PortFailed(); }, 3000));
+        // The central unit that forgot every sign-in answers again.
+        const uint32_t replies = theApp.m_unitReplies[19];
+        ASSERT_TRUE(WaitUntil([&] { return theApp.m_unitReplies[19] > replies; }, 3000));
+        EXPECT_EQ(page->m_nSignedCount, 8);
+    }
+    boxes.Clear();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(&page->m_btnEnd, Qt::LeftButton);
+    // The final pass: half a second and a tick per unit; the page looks every second.
+    const int passMs = LINK_ONE_SHOT_MS + 21 * LINK_TICK_FAST_MS;
+    ASSERT_TRUE(WaitUntil([&] { return StoredCount() == QStringLiteral("8"); }, 10000))
+        << StoredCount().toStdString();
+    EXPECT_LE(clock.elapsed(), passMs + 1000 + 400);
+    ASSERT_TRUE(WaitUntil([&] { return !page->m_bSignInRunning; }, 10000));
+    EXPECT_LE(clock.elapsed(), passMs + 1000 + 500 + 600);
+
+    const QString db = QStringLiteral("/Data/") + kMeeting + QStringLiteral(".mdb");
+    for (int n = 1; n <= 20; ++n)
+        EXPECT_EQ(
+            Query1(db, QStringLiteral("select sign from SignIn where CellNo = ?"), {QString::number(n)}),
+            signing.contains(n) ? kPresent : kAbsent)
+            << n;
+    EXPECT_FALSE(QFile::exists(markFile));
+    // Usable again: start, supplement and the name lists; the frame lets the page go.
+    EXPECT_TRUE(page->m_btnStart.isEnabled());
+    EXPECT_TRUE(page->m_btnSupplement.isEnabled());
+    EXPECT_TRUE(page->m_btnPresentList.isEnabled());
+    EXPECT_EQ(theApp.m_bSignInDone, 1);
+    ASSERT_EQ(boxes.Count(), 1);
+    const QString text = boxes.Boxes()[0].text;
+    EXPECT_TRUE(text.startsWith(ReadUiText("LinkState", "MsgSignInLost"))) << text.toStdString();
+    if (comesBack)
+        EXPECT_TRUE(text.contains(ReadUiText("LinkState", "MsgAllAnswered"))) << text.toStdString();
+    else
+        EXPECT_TRUE(text.contains(QStringLiteral("\n1-20\n"))) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Device, SignInLinkLoss, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "BackReset" : "StaysAway");
+                         });

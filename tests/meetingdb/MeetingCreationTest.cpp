@@ -179,6 +179,50 @@ TEST(CreateMeetingDatabase, ExistingFileNoKeepsItWithItsRows) {
     EXPECT_EQ(DataEntries(pd), QStringList{"m.mdb"});
 }
 
+// A kept file must be a meeting's database: one without the meeting tables (or with a
+// table that lacks a column the pages read) is refused with a message and left as it is.
+TEST(CreateMeetingDatabase, ExistingFileNoRefusesAFileWithoutTheMeetingTables) {
+    struct Case {
+        const char* name;
+        const char* sql; // run on a fresh meeting database; null: replace the file by another SQLite file
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"another program's database", nullptr, "Overture"},
+        {"no SignIn table", "drop table SignIn", "SignIn"},
+        {"Employees without sign", "alter table Employees drop column sign", "Employees.sign"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramDir pd;
+        MessageBoxRecorder boxes;
+        const QString file = pd.File("/Data/m.mdb");
+        if (c.sql) {
+            ASSERT_EQ(CreateMeetingDatabase("m"), MeetingDbResult::Created);
+            QString error;
+            auto db = db::SqliteDatabase::Open(file, &error);
+            ASSERT_TRUE(db && db->Execute(QString::fromLatin1(c.sql), {}, &error)) << error.toStdString();
+        } else {
+            QString error;
+            auto db = db::SqliteDatabase::Create(file, &error);
+            ASSERT_TRUE(db && db->Execute("create table notes (id integer primary key, t text)", {}, &error));
+        }
+        const QByteArray before = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        boxes.AnswerNext(ui::IDNO);
+        EXPECT_EQ(CreateMeetingDatabase("m"), MeetingDbResult::Failed);
+        ASSERT_EQ(boxes.Count(), 2) << boxes.Texts().join(" | ").toStdString();
+        EXPECT_EQ(boxes.Boxes()[1].text,
+                  ReadUiText("DbError", "MsgNotMeetingDb").arg(file, QString::fromLatin1(c.missing)));
+        EXPECT_EQ(boxes.Boxes()[1].caption, Text("MsgClew"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);
+    }
+}
+
 TEST(CreateMeetingDatabase, ExistingFileYesReplacesItByAnEmptyDatabase) {
     ProgramDir pd;
     MessageBoxRecorder boxes;

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,33 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
     return path;
+}
+
+// Without a byte-order mark: UTF-8 when the bytes are valid UTF-8, else GB18030 (older
+// installations); bytes that are neither give no texts rather than garbage.
+TEST(Profile, EncodingsWithoutAMark) {
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("[Public]\r\nVoteTitle=表决结果\r\nRunErr=程序已经运行！€\r\n");
+    QStringEncoder gb("GB18030");
+    ASSERT_TRUE(gb.isValid());
+    const QByteArray legacy = gb(text);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString title;
+    } cases[] = {
+        {"UTF-8", text.toUtf8(), QStringLiteral("表决结果")},
+        {"GB18030", legacy, QStringLiteral("表决结果")},
+        {"neither", QByteArray("[Public]\r\nVoteTitle=\x81\r\n"), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = WriteFile(dir, QString::fromLatin1(c.name) + ".ini", c.bytes);
+        EXPECT_EQ(profile::GetString(file, "Public", "VoteTitle"), c.title);
+        EXPECT_EQ(profile::Sections(file).isEmpty(), c.title.isEmpty());
+    }
+    EXPECT_EQ(profile::GetString(dir.path() + "/GB18030.ini", "Public", "RunErr"),
+              QStringLiteral("程序已经运行！€"));
 }
 
 TEST(Profile, LookupIgnoresBlanksAndCase) {

@@ -10,6 +10,7 @@
 #include "PrepTestUtil.h"
 #include "core/MeetingDb.h"
 #include "core/UiText.h"
+#include "platform/db/SqliteDatabase.h"
 #include "prep/MeetingSetDlg.h"
 #include "prep/RichTextEditDlg.h"
 #include "support/TestSupport.h"
@@ -376,6 +377,26 @@ TEST_F(MeetingPage, FailedDatabaseCreationTakesBackRowAndFolder) {
     EXPECT_EQ(Meetings().size(), 1);
     EXPECT_TRUE(Exists(QStringLiteral("/Data/A.mdb")));
     EXPECT_TRUE(Exists(QStringLiteral("/MeeFile/") + kKey));
+}
+
+// A file of another program under the meeting's name, kept on No: refused, and no
+// meeting row is written for a meeting without its database.
+TEST_F(MeetingPage, AKeptFileThatIsNoMeetingDatabaseMakesNoMeeting) {
+    {
+        QString error;
+        auto db = db::SqliteDatabase::Create(theApp.AppPath(QStringLiteral("/Data/A.mdb")), &error);
+        ASSERT_TRUE(db && db->Execute(QStringLiteral("create table notes (t text)"), {}, &error));
+    }
+    boxes.AnswerNext(ui::IDNO);
+    SaveNew(QStringLiteral("A"));
+    ASSERT_EQ(boxes.Count(), 2) << boxes.Texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes.Boxes()[0].text, Text("Export1"));
+    EXPECT_EQ(boxes.Boxes()[1].text,
+              ReadUiText("DbError", "MsgNotMeetingDb")
+                  .arg(theApp.AppPath(QStringLiteral("/Data/A.mdb")), QStringLiteral("Overture")));
+    EXPECT_TRUE(Meetings().isEmpty());
+    EXPECT_FALSE(Exists(QStringLiteral("/MeeFile/") + kKey));
+    EXPECT_TRUE(Editing());
 }
 
 TEST_F(MeetingPage, FolderThatCannotBeMadeIsReportedAndTheMeetingStillMade) {

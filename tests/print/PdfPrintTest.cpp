@@ -1,5 +1,5 @@
 // Printed for real: a 12-motion printout to the PDF file named by SYSTEM_PRINT_PDF, and
-// one print through a CUPS queue that writes PDF (cups-pdf), both read back by poppler.
+// one print through a queue of a private CUPS scheduler writing PDF, both read back by poppler.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <iostream>
 
 #include "post/PrintPreviewDlg.h"
@@ -52,7 +53,7 @@ std::vector<QStringList> TwelveMotions() {
 }
 
 // The print button, the preview from a middle page, Yes to the question.
-void PrintFromPage(CListCtrlCl* list, const QString& meeting, int fromPage) {
+void PrintFromPage(CListCtrlCl* list, const QString& meeting, int fromPage, int kind = 1) {
     testsupport::MessageBoxRecorder boxes;
     boxes.AnswerNext(ui::IDYES);
     OnModal<CPrintPreviewDlg>([&](CPrintPreviewDlg* dlg) {
@@ -61,7 +62,7 @@ void PrintFromPage(CListCtrlCl* list, const QString& meeting, int fromPage) {
         dlg->OnCommand(CPrintPreviewDlg::ID_PRINT);
         dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
     });
-    PrintVoteSheets(1, list, meeting, LanguageLabels(), nullptr);
+    PrintVoteSheets(kind, list, meeting, LanguageLabels(), nullptr);
     EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
 }
 
@@ -70,14 +71,11 @@ void ExpectMotionPages(const QString& pdf, int pages) {
     for (int p = 1; p <= pages; ++p) {
         SCOPED_TRACE(p);
         const QString text = PdfPageText(pdf, p);
-        const auto has = [&text](const QString& s) {
-            return text.contains(s.normalized(QString::NormalizationForm_KC));
-        };
+        const auto has = [&text](const QString& s) { return text.contains(s); };
         EXPECT_TRUE(has(QStringLiteral("第%1项议题 Motion-%1").arg(p))) << text.toStdString();
         for (int count : {60 + p, 50 + p, 100 + p, 200 + p, 300 + p, 400 + p})
             EXPECT_TRUE(has(QString::number(count))) << count;
-        // (the font maps 页 to a radical's code point)
-        EXPECT_TRUE(has(QStringLiteral("码：%1").arg(p)));
+        EXPECT_TRUE(has(QStringLiteral("页码：%1").arg(p)));
         EXPECT_TRUE(has(QStringLiteral("第一次会议"))) << text.toStdString();
     }
 }
@@ -101,6 +99,101 @@ TEST(PdfPrint, TwelveMotionsGiveTwelvePagesWithTheirNamesAndCounts) {
               1);
 }
 
+namespace {
+
+// Election rows: names of 13 characters (the sheet prints 9), ideographs that the CJK
+// faces share with radicals among them (一 人 日 页 长).
+std::vector<QStringList> LongCandidateRows(const QStringList& names) {
+    std::vector<QStringList> rows;
+    QStringList cells(13);
+    cells[0] = QStringLiteral("1");
+    cells[1] = QStringLiteral("选举第一届理事会理事");
+    for (int c = 0; c < 5; ++c) {
+        cells[2 + 2 * c] = names[c];
+        cells[3 + 2 * c] = QString::number(100 + c);
+    }
+    cells[12] = QStringLiteral("2026/12/22/-09:01:00");
+    rows.push_back(cells);
+    return rows;
+}
+
+void ExpectNoTwoWordsOverlap(const std::vector<PdfWord>& words) {
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j) {
+            const QRectF both = words[i].box.intersected(words[j].box);
+            EXPECT_FALSE(both.width() > 0.01 && both.height() > 0.01)
+                << words[i].text.toStdString() << " and " << words[j].text.toStdString() << " overlap";
+        }
+}
+
+// Prints the one sheet of the rows to a PDF in the language and returns its path.
+QString PrintOneSheet(testsupport::ProgramDir& dir, const QString& ini, int kind,
+                      const std::vector<QStringList>& rows, const QString& meeting) {
+    dir.UseLanguage(ini);
+    const QString pdf = dir.File(QStringLiteral("/Data/sheet.pdf"));
+    QFile::remove(pdf);
+    ScopedEnv env("SYSTEM_PRINT_PDF", pdf.toLocal8Bit());
+    auto list = MakeList(kind, rows);
+    PrintFromPage(list.get(), meeting, 1, kind);
+    return pdf;
+}
+
+} // namespace
+
+// Sheets with 13-character candidates and a 60-character meeting name: every word as
+// given (its real code points), nothing overlapping, the face of the language embedded.
+TEST(PdfPrint, LongNamesPrintWholeWordsThatDoNotOverlapInTheFaceOfTheLanguage) {
+    ASSERT_TRUE(HavePoppler());
+    const QStringList names = {
+        QStringLiteral("一人日页长王李张刘陈杨黄赵"), QStringLiteral("长页日人一周吴徐孙胡朱高林"),
+        QStringLiteral("何郭马罗梁宋郑谢韩唐冯于董"), QStringLiteral("萧程曹袁邓许傅沈曾彭吕苏卢"),
+        QStringLiteral("蒋蔡贾丁魏薛叶阎余潘杜戴夏")};
+    QString meeting;
+    while (meeting.size() < 60)
+        meeting += QStringLiteral("一人日页长第届代表大会");
+    meeting.truncate(60);
+    const struct {
+        const char* ini;
+        const char* face;
+    } languages[] = {{"/System/Menu/menu.ini", "NotoSansCJKsc"},
+                     {"/System/Menu/menu_e.ini", "NotoSansCJKsc"},
+                     {"/System/Menu/menu_p.ini", "NotoSansCJKtc"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.ini);
+        testsupport::ProgramDir dir;
+        for (int kind : {1, 2}) {
+            SCOPED_TRACE(kind);
+            std::vector<QStringList> rows = kind == 2 ? LongCandidateRows(names) : TwelveMotions();
+            rows.resize(1);
+            const QString pdf = PrintOneSheet(dir, QString::fromLatin1(language.ini), kind, rows, meeting);
+            ASSERT_TRUE(QFile::exists(pdf));
+            const std::vector<PdfWord> words = PdfPageWords(pdf, 1);
+            ASSERT_FALSE(words.empty());
+            ExpectNoTwoWordsOverlap(words);
+            // The heading: the first 49 characters, on the words above the first label.
+            QString heading;
+            for (const PdfWord& w : words)
+                if (w.box.bottom() < 38)
+                    heading += w.text;
+            EXPECT_EQ(heading, meeting.left(49));
+            QStringList texts;
+            for (const PdfWord& w : words)
+                texts << w.text;
+            if (kind == 2)
+                for (const QString& name : names)
+                    EXPECT_TRUE(texts.contains(name.left(9)))
+                        << name.toStdString() << " in " << texts.join(u' ').toStdString();
+            const QStringList fonts = PdfFontNames(pdf);
+            EXPECT_TRUE(std::any_of(fonts.begin(), fonts.end(), [&](const QString& f) {
+                return f.startsWith(QLatin1String(language.face));
+            })) << fonts.join(u' ').toStdString();
+            EXPECT_FALSE(std::any_of(fonts.begin(), fonts.end(), [](const QString& f) {
+                return f.contains(QLatin1String("CJKjp"));
+            })) << fonts.join(u' ').toStdString();
+        }
+    }
+}
+
 TEST(PdfPrint, AnUnwritablePdfIsReportedAndTheOldFileKept) {
     testsupport::ProgramDir dir;
     dir.UseLanguage();
@@ -121,16 +214,10 @@ TEST(PdfPrint, AnUnwritablePdfIsReportedAndTheOldFileKept) {
 
 namespace {
 
-bool SchedulerRunning() {
+int RunTool(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+            QString* output = nullptr) {
     QProcess p;
-    p.start(QStringLiteral("lpstat"), {QStringLiteral("-r")});
-    if (!p.waitForFinished(10000))
-        return false;
-    return QString::fromLocal8Bit(p.readAllStandardOutput()).contains(QStringLiteral("scheduler is running"));
-}
-
-int RunTool(const QString& program, const QStringList& args, QString* output = nullptr) {
-    QProcess p;
+    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
     if (!p.waitForFinished(30000))
@@ -140,79 +227,123 @@ int RunTool(const QString& program, const QStringList& args, QString* output = n
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+bool WriteFile(const QString& path, const QString& text) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+// A CUPS scheduler of this test alone: its configuration, spool, cache, state and logs in a
+// temporary folder, listening only on a socket there; it never reads or writes the
+// machine's /etc/cups and leaves the machine's own scheduler alone. Queues write into
+// files of the folder (the scheduler's file device).
+class PrivateScheduler {
+public:
+    PrivateScheduler() {
+        if (!m_dir.isValid())
+            return;
+        m_root = m_dir.path();
+        // The scheduler's filters run as its own user: the folder must be open to it.
+        QFile::setPermissions(m_root, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                          QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther);
+        for (const char* sub : {"etc", "spool/tmp", "cache", "state", "log", "out"})
+            QDir().mkpath(m_root + QLatin1Char('/') + QLatin1String(sub));
+        QFile::setPermissions(m_root + QStringLiteral("/out"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                  QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther |
+                                  QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+        const QString files =
+            QStringLiteral("ServerRoot %1/etc\nRequestRoot %1/spool\nTempDir %1/spool/tmp\n"
+                           "CacheDir %1/cache\nStateDir %1/state\nErrorLog %1/log/error_log\n"
+                           "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
+                           "FileDevice Yes\nSandboxing Relaxed\n")
+                .arg(m_root);
+        const QString conf =
+            QStringLiteral("Listen %1\nBrowsing No\nWebInterface No\nLogLevel warn\n"
+                           "DefaultAuthType None\n"
+                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                           "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                           "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
+                           "</Policy>\n")
+                .arg(Socket());
+        if (!WriteFile(m_root + QStringLiteral("/etc/cups-files.conf"), files) ||
+            !WriteFile(m_root + QStringLiteral("/etc/cupsd.conf"), conf))
+            return;
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("CUPS_SERVER"), Socket());
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral("/usr/sbin/cupsd"),
+                        {QStringLiteral("-f"), QStringLiteral("-c"),
+                         m_root + QStringLiteral("/etc/cupsd.conf"), QStringLiteral("-s"),
+                         m_root + QStringLiteral("/etc/cups-files.conf")});
+        if (!m_process.waitForStarted(10000))
+            return;
+        m_running = testsupport::WaitUntil(
+            [this] {
+                QString out;
+                return RunTool(QStringLiteral("lpstat"), {QStringLiteral("-r")}, m_env, &out) == 0 &&
+                       out.contains(QStringLiteral("scheduler is running"));
+            },
+            15000);
+    }
+    ~PrivateScheduler() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(10000)) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+            }
+        }
+    }
+    bool Running() const { return m_running; }
+    QString Socket() const { return m_root + QStringLiteral("/cups.sock"); }
+    QString OutFolder() const { return m_root + QStringLiteral("/out"); }
+    const QProcessEnvironment& Environment() const { return m_env; }
+    QString Log() {
+        QFile f(m_root + QStringLiteral("/log/error_log"));
+        return QString::fromLocal8Bit(m_process.readAll()) +
+               (f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_root;
+    QProcess m_process;
+    QProcessEnvironment m_env;
+    bool m_running = false;
+};
+
 } // namespace
 
-// Through a real print queue: the CUPS scheduler (started here when it is not running),
-// a queue of the cups-pdf backend writing into a folder of this test, the queue given as
-// the default printer through PRINTER.
-TEST(CupsPrint, APrintoutThroughACupsPdfQueueArrivesAsPdf) {
-    const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
-    const QString ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-    if (!QFile::exists(cupsd) || !QFile::exists(ppd) ||
-        !QFile::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf")))
-        GTEST_SKIP() << "cups and printer-driver-cups-pdf are not installed (scripts/setup installs them)";
+// Through a real print queue: a private CUPS scheduler (CUPS_SERVER points at its
+// socket), a queue with the generic PDF printer's driver writing into a file of the
+// test's folder, the queue given as the default printer through PRINTER.
+TEST(CupsPrint, APrintoutThroughAPrivateCupsQueueArrivesAsPdf) {
+    const QString ppd = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
+    if (!QFile::exists(QStringLiteral("/usr/sbin/cupsd")) || !QFile::exists(ppd))
+        GTEST_SKIP() << "cups and cups-filters are not installed (scripts/setup installs them)";
     if (!HavePoppler())
         GTEST_SKIP() << "poppler-utils is not installed";
 
-    QProcess scheduler;
-    if (!SchedulerRunning()) {
-        scheduler.start(cupsd, {QStringLiteral("-f")});
-        if (!scheduler.waitForStarted(10000))
-            GTEST_SKIP() << "the CUPS scheduler cannot start here";
-        if (!testsupport::WaitUntil([] { return SchedulerRunning(); }, 15000)) {
-            scheduler.kill();
-            scheduler.waitForFinished(5000);
-            GTEST_SKIP() << "the CUPS scheduler does not run here: "
-                         << QString::fromLocal8Bit(scheduler.readAll()).toStdString();
-        }
-    }
-    const auto stopScheduler = [&scheduler] {
-        if (scheduler.state() != QProcess::NotRunning) {
-            scheduler.terminate();
-            if (!scheduler.waitForFinished(10000)) {
-                scheduler.kill();
-                scheduler.waitForFinished(5000);
-            }
-        }
-    };
-
-    // The queue's instance of cups-pdf writes into a folder of this test.
-    QTemporaryDir out;
-    ASSERT_TRUE(out.isValid());
-    QFile::setPermissions(out.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                              QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther |
-                              QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
-    const QString instance = QStringLiteral("systest%1").arg(QCoreApplication::applicationPid());
-    const QString queue = QStringLiteral("SystemTest_%1").arg(QCoreApplication::applicationPid());
-    const QString conf = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(instance);
-    {
-        QFile f(conf);
-        if (!f.open(QIODevice::WriteOnly)) {
-            stopScheduler();
-            GTEST_SKIP() << "cannot configure a cups-pdf queue here (" << conf.toStdString()
-                         << " not writable)";
-        }
-        f.write(("Out " + out.path() + "\nAnonDirName " + out.path() + "\nLabel 0\n").toLocal8Bit());
-    }
+    PrivateScheduler scheduler;
+    if (!scheduler.Running())
+        GTEST_SKIP() << "a private CUPS scheduler cannot run here: " << scheduler.Log().toStdString();
+    const QString queue = QStringLiteral("SystemTest");
+    const QString made = scheduler.OutFolder() + QStringLiteral("/job.pdf");
     QString added;
-    if (RunTool(QStringLiteral("lpadmin"),
-                {QStringLiteral("-p"), queue, QStringLiteral("-v"), "cups-pdf:/" + instance,
-                 QStringLiteral("-P"), ppd, QStringLiteral("-E")},
-                &added) != 0) {
-        QFile::remove(conf);
-        stopScheduler();
-        GTEST_SKIP() << "the scheduler refuses a new queue: " << added.toStdString();
-    }
-    const auto removeQueue = [&] {
-        RunTool(QStringLiteral("lpadmin"), {QStringLiteral("-x"), queue});
-        QFile::remove(conf);
-    };
+    ASSERT_EQ(RunTool(QStringLiteral("lpadmin"),
+                      {QStringLiteral("-p"), queue, QStringLiteral("-v"), QStringLiteral("file://") + made,
+                       QStringLiteral("-P"), ppd, QStringLiteral("-E")},
+                      scheduler.Environment(), &added),
+              0)
+        << added.toStdString();
 
     {
         testsupport::ProgramDir dir;
         dir.UseLanguage();
         ScopedEnv noPdf("SYSTEM_PRINT_PDF", QByteArray());
+        ScopedEnv server("CUPS_SERVER", scheduler.Socket().toLocal8Bit());
         ScopedEnv printer("PRINTER", queue.toLocal8Bit());
         EXPECT_EQ(print::DefaultPrinterName(), queue);
         std::vector<QStringList> rows = TwelveMotions();
@@ -221,26 +352,15 @@ TEST(CupsPrint, APrintoutThroughACupsPdfQueueArrivesAsPdf) {
         PrintFromPage(list.get(), QStringLiteral("第一次会议"), 2);
     }
 
-    QString made;
-    const bool arrived = testsupport::WaitUntil(
-        [&] {
-            const QFileInfoList pdfs = QDir(out.path()).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files);
-            if (pdfs.isEmpty() || pdfs[0].size() == 0)
-                return false;
-            made = pdfs[0].absoluteFilePath();
-            return PdfPageCount(made) == 2;
-        },
-        60000);
-    removeQueue();
-    stopScheduler();
-    ASSERT_TRUE(arrived) << "no PDF from the queue in " << out.path().toStdString();
-    // The queue's backend distils the job again, its text no longer maps to characters:
-    // the pages and their size are what is read back.
+    const bool arrived =
+        testsupport::WaitUntil([&] { return QFileInfo(made).size() > 0 && PdfPageCount(made) == 2; }, 60000);
+    ASSERT_TRUE(arrived) << "no PDF from the queue: " << scheduler.Log().toStdString();
     QProcess info;
     info.start(QStringLiteral("/usr/bin/pdfinfo"), {made});
     ASSERT_TRUE(info.waitForFinished(30000));
     const QString described = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(described.contains(QStringLiteral("(A4)"))) << described.toStdString();
-    std::cout << "[ INFO     ] printed through CUPS queue " << queue.toStdString() << " to "
-              << QFileInfo(made).fileName().toStdString() << std::endl;
+    // The Latin text of the sheets arrives as text.
+    EXPECT_TRUE(PdfPageText(made, 2).contains(QStringLiteral("Motion-2")))
+        << PdfPageText(made, 2).toStdString();
 }

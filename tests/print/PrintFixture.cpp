@@ -178,9 +178,46 @@ QString PdfPageText(const QString& pdf, int page) {
              QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QString();
-    // CJK fonts map some ideographs to their radicals' code points (一 as ⼀): compare
-    // the compatibility-normalised text.
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+std::vector<PdfWord> PdfPageWords(const QString& pdf, int page) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/pdftotext"),
+            {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+             QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+             QStringLiteral("-")});
+    std::vector<PdfWord> words;
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return words;
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        // Points to millimetres.
+        const auto mm = [&m](int i) { return m.captured(i).toDouble() * 25.4 / 72.0; };
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words.push_back({text, QRectF(QPointF(mm(1), mm(2)), QPointF(mm(3), mm(4)))});
+    }
+    return words;
+}
+
+QStringList PdfFontNames(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/pdffonts"), {pdf});
+    QStringList names;
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return names;
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    for (int i = 2; i < lines.size(); ++i)
+        if (const QString name = lines[i].section(u' ', 0, 0, QString::SectionSkipEmpty); !name.isEmpty())
+            names << name.section(u'+', -1);
+    return names;
 }
 
 } // namespace printtest

@@ -4,6 +4,7 @@
 // where told), the ink of rendered sheets, and the PDF readers of poppler.
 #include <QImage>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -57,6 +58,15 @@ int DifferentPixels(const QImage& a, const QImage& b);
 // poppler: the page count (pdfinfo) and the text of one page (pdftotext); empty on failure.
 int PdfPageCount(const QString& pdf);
 QString PdfPageText(const QString& pdf, int page);
+// The words of one page as pdftotext -bbox gives them, their boxes in millimetres from
+// the sheet's top-left corner, in reading order.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+std::vector<PdfWord> PdfPageWords(const QString& pdf, int page);
+// The fonts of the file as pdffonts names them (subset tags dropped).
+QStringList PdfFontNames(const QString& pdf);
 bool HavePoppler();
 
 } // namespace printtest

@@ -136,7 +136,7 @@ TEST(VoteSheet, MotionNameWrapsInsideItsRectangleAndDropsLinesThatDoNotFit) {
 TEST(VoteSheet, CellsAndTextsAreCutToTheirLengths) {
     testsupport::ProgramDir dir;
     QStringList cells(13);
-    cells[2] = QStringLiteral("一二三四五六七八九十甲乙丙丁"); // 14 characters: 13 printed
+    cells[2] = QStringLiteral("一二三四五六七八九十甲乙丙丁"); // 14 characters: 9 printed
     auto list = MakeList(2, {cells});
     const QString longName = QString(60, QLatin1Char('m'));
     const VotePrintRecord rec =
@@ -145,17 +145,17 @@ TEST(VoteSheet, CellsAndTextsAreCutToTheirLengths) {
     EXPECT_EQ(rec.szTag[0], QString(39, QLatin1Char('t')));
     EXPECT_EQ(rec.nPageCount, 1);
 
-    // The candidate's name: 13 characters on the sheet, the fourteenth cut.
+    // The candidate's name: 9 characters on the sheet, the tenth on cut.
     QStringList whole = cells;
-    whole[2] = cells[2].left(13);
+    whole[2] = cells[2].left(9);
     auto cut = MakeList(2, {whole});
     const VotePrintRecord plain = MakeVotePrintRecord(2, list.get(), QString(), QStringList(), nullptr);
     const VotePrintRecord expected = MakeVotePrintRecord(2, cut.get(), QString(), QStringList(), nullptr);
     EXPECT_EQ(DifferentPixels(RenderPreviewPage(plain, 1), RenderPreviewPage(expected, 1)), 0);
-    whole[2] = cells[2].left(12);
+    whole[2] = cells[2].left(8);
     auto shorter = MakeList(2, {whole});
-    const VotePrintRecord twelve = MakeVotePrintRecord(2, shorter.get(), QString(), QStringList(), nullptr);
-    EXPECT_GT(DifferentPixels(RenderPreviewPage(plain, 1), RenderPreviewPage(twelve, 1)), 0);
+    const VotePrintRecord eight = MakeVotePrintRecord(2, shorter.get(), QString(), QStringList(), nullptr);
+    EXPECT_GT(DifferentPixels(RenderPreviewPage(plain, 1), RenderPreviewPage(eight, 1)), 0);
 }
 
 TEST(VoteSheet, AnEmptyOrMissingListGivesNoRecordAndKindZeroNoPages) {

@@ -13,6 +13,7 @@
 
 #include "core/ConfApp.h"
 #include "core/UiText.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/OpenDocument.h"
 #include "platform/ui/QtLanguage.h"
 
@@ -72,6 +73,7 @@ ProgramDir::ProgramDir() : m_dir(std::make_unique<QTemporaryDir>()) {
 ProgramDir::~ProgramDir() {
     theApp.ResetState();
     ui::SetQtLanguage(QString());
+    ui::SetInterfaceFonts(QString());
 }
 
 void ProgramDir::UseLanguage(const QString& iniRelative) {

@@ -2,9 +2,13 @@
 // pseudo-terminal: the words on the wire and their spacing, the keys of the delegates
 // counted, the result stored with its state and time; the refusal before a sign-in.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <sqlite3.h>
+#include <tuple>
 
 #include "link/ConferenceLink.h"
 #include "link/LinkProtocol.h"
@@ -233,4 +237,233 @@ TEST_F(VoteEndToEnd, NothingGoesOnTheWireBeforeASignIn) {
     EXPECT_TRUE(sim.Frames().isEmpty());
     EXPECT_EQ(page->m_bVoteRunning, 0);
     EXPECT_EQ(Column(QStringLiteral("议案"), "result"), "");
+}
+
+// ---- the link fails during a vote ----
+
+namespace {
+
+// One vote kind: its motion, the keypad layout the central unit opens, the keys the
+// delegates press (unit -> keys) and the result of those keys.
+struct LossCase {
+    const char* name;
+    int type;
+    unitsim::VoteLayout layout;
+    const char* mark;
+    const char* expected;
+};
+
+void PrintTo(const LossCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Units 1-6 press the first key, 7-9 the second, 10 the third (the fifth for scoring).
+uint8_t KeysOf(const LossCase& c, int unit) {
+    if (unit <= 6)
+        return 0x01;
+    if (unit <= 9)
+        return 0x02;
+    if (unit == 10)
+        return c.type == 5 ? 0x10 : 0x04;
+    return 0;
+}
+
+const LossCase kLossCases[] = {
+    {"yes/no", 0, unitsim::VoteLayout::ThreeKey, "", "2:20:18:6:3:1:8:30.00%:15.00%:5.00%:本议案未获通过:"},
+    {"election", 1, unitsim::VoteLayout::ThreeKey, "", "6:3:1:"},
+    {"scoring", 5, unitsim::VoteLayout::FiveKey, "5:4:3:2:1:", "4.30:"},
+    {"satisfaction", 6, unitsim::VoteLayout::ThreeKey, "",
+     "2:20:18:6:3:1:8:30.00%:15.00%:5.00%:本议案未获通过:"},
+};
+
+class VoteLinkLoss : public VoteEndToEnd, public ::testing::WithParamInterface<std::tuple<LossCase, bool>> {
+protected:
+    // The central unit behind a device path, as the search finds it: a failure of the
+    // port is repaired, and the device may come back at the same path.
+    void UseDevicePath() {
+        const QString device = pd.Path() + QStringLiteral("/ttyUSB0");
+        ASSERT_TRUE(sim.MakeLink(device));
+        ASSERT_TRUE(profile::WriteString(pd.File("/System/serial.ini"), "Ports", "COM1", device));
+        serial::Close(1);
+        ASSERT_EQ(link->OpenPort(), 1);
+        link->m_bPortInUse = 1;
+    }
+};
+
+std::string LossName(const ::testing::TestParamInfo<std::tuple<LossCase, bool>>& info) {
+    std::string name = std::get<0>(info.param).name;
+    name.erase(std::remove(name.begin(), name.end(), '/'), name.end());
+    return name + (std::get<1>(info.param) ? "_BackReset" : "_StaysAway");
+}
+
+} // namespace
+
+// The device goes during the vote and stays away, or comes back reset before the end:
+// the end button ends the vote in the time of the final pass and a second, the page is
+// usable again, one message names the failure, and the stored result is what the
+// delegates had entered before the failure.
+TEST_P(VoteLinkLoss, TheVoteEndsAndKeepsWhatWasEntered) {
+    const LossCase& c = std::get<0>(GetParam());
+    const bool comesBack = std::get<1>(GetParam());
+    UseDevicePath();
+    const QString motion = QString::fromUtf8(c.name);
+    AddMotion({.name = motion,
+               .type = c.type,
+               .mark = QString::fromLatin1(c.mark),
+               .candidate = QStringLiteral("甲:乙:丙:")});
+    MakePage();
+    StartVote(c.layout);
+    const QString markFile = pd.File("/Data/") + meeting + QStringLiteral(".mdb-running");
+    EXPECT_TRUE(QFile::exists(markFile));
+    for (int u = 1; u <= 20; ++u)
+        if (const uint8_t keys = KeysOf(c, u))
+            ASSERT_TRUE(sim.PressKeys(u, keys)) << u;
+    ASSERT_TRUE(StoredLive(QString::fromUtf8(c.expected))) << Column(motion, "result").toStdString();
+
+    sim.Unplug();
+    ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));
+    EXPECT_EQ(theApp.m_bLinkDown, 1);
+    if (comesBack) {
+        ASSERT_TRUE(sim.PlugReset());
+        ASSERT_TRUE(WaitUntil([&] { return !link->PortFailed(); }, 3000));
+        // The central unit that forgot every key answers again.
+        const uint32_t replies = theApp.m_unitReplies[19];
+        ASSERT_TRUE(WaitUntil([&] { return theApp.m_unitReplies[19] > replies; }, 3000));
+    }
+    boxes.Clear();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
+    ASSERT_EQ(page->m_phase, CVoteDlg::Phase::Ending);
+    // The final pass: half a second and a tick per unit; the page looks every second.
+    const int passMs = LINK_ONE_SHOT_MS + 21 * LINK_TICK_FAST_MS;
+    ASSERT_TRUE(WaitUntil([&] { return page->m_phase != CVoteDlg::Phase::Ending; }, 10000));
+    EXPECT_LE(clock.elapsed(), passMs + 1000 + 400);
+    // The end word half a second later (on the wire only when the device is back).
+    ASSERT_TRUE(WaitUntil([&] { return page->m_phase == CVoteDlg::Phase::Idle; }, 10000));
+    if (comesBack)
+        EXPECT_TRUE(WaitUntil([&] { return !sim.InOperation(); }));
+    EXPECT_LE(clock.elapsed(), passMs + 1000 + 500 + 600);
+
+    EXPECT_EQ(Column(motion, "result"), QString::fromUtf8(c.expected));
+    EXPECT_EQ(Column(motion, "VoteState"), Text("FrmMeeVote", "DateYes"));
+    EXPECT_FALSE(QFile::exists(markFile));
+    // Usable again: the list, the start button, and the frame would let the page go.
+    EXPECT_TRUE(page->m_listMotions.isEnabled());
+    EXPECT_TRUE(page->m_btnVoteStart.isEnabled());
+    EXPECT_EQ(page->m_bVoteRunning, 0);
+    // One message: the link was lost during the vote, and who did not answer.
+    ASSERT_EQ(boxes.Count(), 1);
+    const QString text = boxes.Boxes()[0].text;
+    EXPECT_TRUE(text.startsWith(Text("LinkState", "MsgVoteLost"))) << text.toStdString();
+    if (comesBack)
+        EXPECT_TRUE(text.contains(Text("LinkState", "MsgAllAnswered"))) << text.toStdString();
+    else
+        EXPECT_TRUE(text.contains(QStringLiteral("\n1-20\n"))) << text.toStdString();
+    EXPECT_EQ(boxes.Boxes()[0].caption, Text("FrmMeeVote", "MsgClew"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VoteLinkLoss,
+                         ::testing::Combine(::testing::ValuesIn(kLossCases), ::testing::Bool()), LossName);
+
+// A vote on an unbroken link says nothing about the link, and leaves no mark.
+TEST_F(VoteEndToEnd, AVoteWithoutAFailureTellsNothingOfTheLink) {
+    AddMotion({.name = QStringLiteral("议案"), .voteDll = QStringLiteral("2")});
+    MakePage();
+    StartVote(unitsim::VoteLayout::ThreeKey);
+    sim.PressKeys(1, 0x01);
+    ASSERT_TRUE(WaitUntil([&] { return page->m_btnVoteEnd.isEnabled(); }));
+    QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
+    WaitForTheEnd();
+    EXPECT_EQ(boxes.Count(), 0);
+    EXPECT_FALSE(QFile::exists(pd.File("/Data/") + meeting + QStringLiteral(".mdb-running")));
+}
+
+// Another program holds the meeting database locked for a few seconds of a running
+// vote: the count and the live display go on, the failed stores show in one notice
+// that does not wait for the operator, the vote ends on time, and its final result is
+// in the database once the lock is gone.
+TEST_F(VoteEndToEnd, ALockedMeetingDatabaseNeitherStopsTheVoteNorLosesItsResult) {
+    AddMotion({.name = QStringLiteral("预算报告")}); // no time limit, live display on
+    MakePage();
+    StartVote(unitsim::VoteLayout::ThreeKey);
+    for (int u = 1; u <= 3; ++u)
+        sim.PressKeys(u, 0x01);
+    ASSERT_TRUE(StoredLive(QStringLiteral("2:20:18:3:0:0:15:15.00%:0.00%:0.00%:本议案未获通过:")));
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pd.File(DbPath())).constData(), &holder,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer held;
+    held.start();
+
+    for (int u = 4; u <= 12; ++u)
+        sim.PressKeys(u, 0x01);
+    sim.PressKeys(13, 0x02);
+    const QString live = QStringLiteral("2:20:18:12:1:0:5:60.00%:5.00%:0.00%:本议案获得通过:");
+    ASSERT_TRUE(WaitUntil([&] { return page->m_count.m_strResult == live; }, 5000))
+        << page->m_count.m_strResult.toStdString();
+    const ResultChartModel& screen = theApp.m_pScreenWnd->m_wndChart.Model();
+    EXPECT_TRUE(WaitUntil([&] { return screen.Data1() == live; }, 2000)) << screen.Data1().toStdString();
+    // One notice for the failed stores; no box that waits.
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Count() >= 1; }, 3000));
+    testsupport::Spin(std::max<qint64>(0, 2500 - held.elapsed()));
+    EXPECT_LT(held.elapsed(), 4000); // the page did not stall on the lock
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(" | ").toStdString();
+    const ui::MessageBoxRequest notice = boxes.Boxes()[0];
+    EXPECT_TRUE(notice.flags & ui::MB_MODELESS);
+    EXPECT_TRUE(notice.text.startsWith(Text("DbError", "MsgVoteStore"))) << notice.text.toStdString();
+    EXPECT_TRUE(notice.text.contains(pd.File(DbPath()))) << notice.text.toStdString();
+    EXPECT_TRUE(notice.text.contains(Text("DbError", "ReasonBusy"))) << notice.text.toStdString();
+
+    // The vote ends while the lock is still held.
+    sim.PressKeys(14, 0x02);
+    QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
+    WaitForTheEnd();
+    const QString final = QStringLiteral("2:20:18:12:2:0:4:60.00%:10.00%:0.00%:本议案获得通过:");
+    EXPECT_EQ(page->m_count.m_strResult, final);
+    EXPECT_EQ(screen.Data1(), final);
+    EXPECT_LT(held.elapsed(), 12000);
+
+    ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    // Stored once the lock is gone, and the operator is told.
+    EXPECT_TRUE(WaitUntil([&] { return Column(QStringLiteral("预算报告"), "result") == final; }, 5000))
+        << Column(QStringLiteral("预算报告"), "result").toStdString();
+    EXPECT_EQ(Column(QStringLiteral("预算报告"), "VoteState"), Text("FrmMeeVote", "DateYes"));
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Count() == 2; }, 3000))
+        << boxes.Texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes.Boxes()[1].text, Text("DbError", "MsgVoteStored"));
+    EXPECT_TRUE(boxes.Boxes()[1].flags & ui::MB_MODELESS);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return page->m_listMotions.GetItemText(0, 3) == Text("FrmMeeVote", "DateYes"); }, 3000));
+}
+
+// The lock outlasts the page: the page's last try fails, and the result is shown to
+// the operator with its text rather than lost unseen.
+TEST_F(VoteEndToEnd, AResultStillWaitingWhenThePageGoesIsShown) {
+    AddMotion({.name = QStringLiteral("预算报告")});
+    MakePage();
+    StartVote(unitsim::VoteLayout::ThreeKey);
+    sim.PressKeys(1, 0x01);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pd.File(DbPath())).constData(), &holder,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(WaitUntil([&] { return page->m_count.m_nKeyCount[0] == 1; }, 5000));
+    QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
+    WaitForTheEnd();
+    const QString final = page->m_count.m_strResult;
+    ASSERT_FALSE(final.isEmpty());
+    boxes.Clear();
+    page.reset();
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(Text("DbError", "MsgVoteNotStored").arg(final)))
+        << boxes.Boxes()[0].text.toStdString();
+    EXPECT_FALSE(boxes.Boxes()[0].flags & ui::MB_MODELESS);
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
 }

@@ -154,6 +154,20 @@ bool CentralUnitSim::Plug(QString* error) {
     return link.isEmpty() || MakeLink(link, error);
 }
 
+void CentralUnitSim::Reset() {
+    for (SimUnit& u : m_units) {
+        u.signedIn = false;
+        u.keys = 0;
+        u.micOpen = false;
+        u.enabled = true;
+    }
+    m_bSignIn = false;
+    m_bOperation = false;
+    m_vote = VoteLayout::None;
+    m_nSpeakMode = 0;
+    m_nMaxSpeakers = 4;
+}
+
 bool CentralUnitSim::MakeLink(const QString& path, QString* error) {
     if (!IsOpen()) {
         if (error)

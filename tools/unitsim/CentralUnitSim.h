@@ -94,6 +94,14 @@ public:
     void Unplug();
     // The device comes back: a new terminal, at the same link path when there was one.
     bool Plug(QString* error = nullptr);
+    // The central unit restarts: no sign-in, vote or operation runs, and every unit has
+    // forgotten its sign-in and its keys (units stay online, microphones closed).
+    void Reset();
+    // The device comes back after a restart: Reset, then Plug.
+    bool PlugReset(QString* error = nullptr) {
+        Reset();
+        return Plug(error);
+    }
 
     // ---- what the program sent ----
     const QList<ReceivedFrame>& Frames() const { return m_frames; }

@@ -1,11 +1,14 @@
 #include "platform/print/Printer.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+
+#include "platform/print/PdfTextMap.h"
 
 namespace print {
 namespace {
@@ -88,8 +91,8 @@ private:
     QPrinter m_printer;
 };
 
-// A PDF file in place of a print queue, written to a temporary file and renamed into
-// place when the job ends.
+// A PDF file in place of a print queue, written in memory, its character maps repaired
+// (PdfTextMap.h), then written to a temporary file renamed into place when the job ends.
 class PdfFileContext : public PagedContext {
 public:
     explicit PdfFileContext(const QString& path) : m_strPath(path) {}
@@ -104,7 +107,10 @@ public:
             m_file.reset();
             return false;
         }
-        m_writer = std::make_unique<QPdfWriter>(m_file.get());
+        m_pdf.clear();
+        m_buffer = std::make_unique<QBuffer>(&m_pdf);
+        m_buffer->open(QIODevice::WriteOnly);
+        m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
         m_writer->setResolution(kPdfResolution);
         m_writer->setPageLayout(A4Layout());
         m_writer->setTitle(name);
@@ -112,6 +118,7 @@ public:
         m_nPages = 0;
         if (!m_painter.begin(m_writer.get())) {
             m_writer.reset();
+            m_buffer.reset();
             m_file->cancelWriting();
             m_file.reset();
             return false;
@@ -124,6 +131,12 @@ public:
             return false;
         bool ok = m_painter.end();
         m_writer.reset();
+        m_buffer.reset();
+        if (ok) {
+            RepairRadicalMaps(m_pdf);
+            ok = m_file->write(m_pdf) == m_pdf.size();
+        }
+        m_pdf.clear();
         ok = ok && m_file->commit();
         if (!ok)
             m_file->cancelWriting();
@@ -137,6 +150,8 @@ public:
         if (m_painter.isActive())
             m_painter.end();
         m_writer.reset();
+        m_buffer.reset();
+        m_pdf.clear();
         m_file->cancelWriting();
         m_file.reset();
     }
@@ -147,6 +162,8 @@ protected:
 private:
     QString m_strPath;
     std::unique_ptr<QSaveFile> m_file;
+    QByteArray m_pdf;
+    std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
 };
 

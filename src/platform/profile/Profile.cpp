@@ -24,9 +24,30 @@ struct ParsedFile {
     QDateTime modified;
     qint64 size = -1;
     QList<Line> lines;
+    bool readable = true; // false: neither UTF-8 nor GB18030 (the lines are a lossy reading)
 };
 
-QString Decode(const QByteArray& bytes) {
+// Text without a byte-order mark: UTF-8 when it is valid UTF-8, else GB18030, the
+// encoding older installations keep their files in. *ok is false when it is neither;
+// the text is then the lossy UTF-8 reading.
+QString DecodeWithoutMark(const QByteArray& bytes, bool* ok) {
+    *ok = true;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder gb("GB18030", QStringDecoder::Flag::Stateless);
+    if (gb.isValid()) {
+        QString wide = gb(bytes);
+        if (!gb.hasError())
+            return wide;
+    }
+    *ok = false;
+    return QString::fromUtf8(bytes);
+}
+
+QString Decode(const QByteArray& bytes, bool* ok) {
+    *ok = true;
     if (bytes.startsWith("\xFF\xFE")) {
         auto dec = QStringDecoder(QStringDecoder::Utf16LE);
         return dec(bytes.mid(2));
@@ -37,7 +58,7 @@ QString Decode(const QByteArray& bytes) {
     }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
-    return QString::fromUtf8(bytes);
+    return DecodeWithoutMark(bytes, ok);
 }
 
 QString Unquote(QString v) {
@@ -83,7 +104,7 @@ QHash<QString, ParsedFile>& Cache() {
     return cache;
 }
 
-const QList<Line>* Load(const QString& file) {
+const ParsedFile* LoadParsed(const QString& file) {
     QFileInfo info(file);
     if (!info.isFile()) {
         Cache().remove(file);
@@ -91,16 +112,23 @@ const QList<Line>* Load(const QString& file) {
     }
     auto it = Cache().find(file);
     if (it != Cache().end() && it->modified == info.lastModified() && it->size == info.size())
-        return &it->lines;
+        return &*it;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return nullptr;
     ParsedFile p;
     p.modified = info.lastModified();
     p.size = info.size();
-    p.lines = Parse(Decode(f.readAll()));
+    p.lines = Parse(Decode(f.readAll(), &p.readable));
     it = Cache().insert(file, std::move(p));
-    return &it->lines;
+    return &*it;
+}
+
+// The lines a read sees: none from a file that is neither UTF-8 nor GB18030, whose
+// texts would be garbage.
+const QList<Line>* Load(const QString& file) {
+    const ParsedFile* p = LoadParsed(file);
+    return p && p->readable ? &p->lines : nullptr;
 }
 
 bool Same(const QString& a, const QString& b) {
@@ -123,8 +151,8 @@ bool Save(const QString& file, const QList<Line>& lines) {
 }
 
 QList<Line> LinesForWrite(const QString& file) {
-    if (const QList<Line>* lines = Load(file))
-        return *lines;
+    if (const ParsedFile* p = LoadParsed(file))
+        return p->lines;
     return {};
 }
 

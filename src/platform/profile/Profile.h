@@ -2,7 +2,9 @@
 // Profile strings: INI-style text files read and written the way the original
 // platform did it. Sections and keys match ignoring surrounding blanks and letter
 // case; anything missing gives the default; reads are cut after maxChars characters.
-// Files are UTF-8; UTF-16 (little- or big-endian) with a byte-order mark is read as well.
+// Files are UTF-8; UTF-16 (little- or big-endian) with a byte-order mark is read as well,
+// and a file without a mark that is not valid UTF-8 is read as GB18030. A file that is
+// neither gives no texts.
 #include <QString>
 #include <QStringList>
 

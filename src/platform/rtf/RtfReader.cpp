@@ -1017,9 +1017,9 @@ QTextCharFormat Reader::CharFormat(const CharProps& p) {
     auto it = m_fonts.constFind(p.font < 0 ? m_deff : p.font);
     if (it != m_fonts.constEnd() && !it->name.isEmpty()) {
         QStringList families{it->name};
-        const QString sub = ui::SubstituteFace(it->name);
-        if (sub != it->name)
-            families << sub;
+        for (const QString& sub : ui::FaceFamilies(it->name))
+            if (!families.contains(sub))
+                families << sub;
         f.setFontFamilies(families);
     }
     f.setFontPointSize(std::clamp(p.halfPoints, 2, 3276) / 2.0);

@@ -1,26 +1,131 @@
 #include "platform/ui/Font.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <cmath>
 
 namespace ui {
+namespace {
+
+CjkScript& Script() {
+    static CjkScript s = CjkScript::Simplified;
+    return s;
+}
+
+bool IsSansCjkFace(const QString& f) {
+    return f == QStringLiteral("微软雅黑") || f == QStringLiteral("黑体") || f == QStringLiteral("粗体") ||
+           f.compare(QLatin1String("Microsoft YaHei"), Qt::CaseInsensitive) == 0 ||
+           f.compare(QLatin1String("SimHei"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsSerifCjkFace(const QString& f) {
+    return f == QStringLiteral("宋体") || f.compare(QLatin1String("SimSun"), Qt::CaseInsensitive) == 0;
+}
+
+// Faces a font may name without going through SubstituteFace (Qt's defaults, the faces of
+// loaded documents): each gets the CJK face as its substitute.
+const char* const kCommonFaces[] = {"Liberation Sans",
+                                    "Liberation Sans Narrow",
+                                    "Liberation Serif",
+                                    "Liberation Mono",
+                                    "DejaVu Sans",
+                                    "DejaVu Serif",
+                                    "DejaVu Sans Mono",
+                                    "Sans Serif",
+                                    "Sans",
+                                    "Serif",
+                                    "Monospace",
+                                    "Arial",
+                                    "Arial Narrow",
+                                    "Times New Roman",
+                                    "Courier New",
+                                    "Helvetica",
+                                    "Tahoma",
+                                    "Verdana"};
+
+} // namespace
+
+void SetInterfaceFonts(const QString& locale) {
+    const CjkScript script =
+        locale.startsWith(QLatin1String("zh_TW")) || locale.startsWith(QLatin1String("zh_HK"))
+            ? CjkScript::Traditional
+            : CjkScript::Simplified;
+    const bool changed = script != Script();
+    Script() = script;
+    if (changed && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        // Fonts already drawn keep the fallback they were resolved with (the toolkit's font
+        // cache does not tell fallback lists apart): a change of script empties that cache,
+        // which an emptied set of application fonts does.
+        QFontDatabase::addApplicationFontFromData(QByteArray(1, '\0'));
+        QFontDatabase::removeAllApplicationFonts();
+    }
+    for (const char* face : kCommonFaces) {
+        const QString f = QString::fromLatin1(face);
+        QFont::removeSubstitutions(f);
+        QFont::insertSubstitution(f, CjkSansFamily());
+    }
+    // Chinese faces that documents name.
+    for (const QString& f : {QStringLiteral("微软雅黑"), QStringLiteral("黑体"), QStringLiteral("粗体"),
+                             QStringLiteral("Microsoft YaHei"), QStringLiteral("SimHei")}) {
+        QFont::removeSubstitutions(f);
+        QFont::insertSubstitution(f, CjkSansFamily());
+    }
+    for (const QString& f : {QStringLiteral("宋体"), QStringLiteral("SimSun")}) {
+        QFont::removeSubstitutions(f);
+        QFont::insertSubstitution(f, CjkSerifFamily());
+    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        // The default font keeps its own Latin face and takes the CJK face after it.
+        QFont app = QGuiApplication::font();
+        const QString first = app.families().isEmpty() ? app.family() : app.families().first();
+        app.setFamilies({first, CjkSansFamily()});
+        QGuiApplication::setFont(app);
+    }
+}
+
+CjkScript InterfaceCjkScript() {
+    return Script();
+}
+
+QString CjkSansFamily() {
+    return Script() == CjkScript::Traditional ? QStringLiteral("Noto Sans CJK TC")
+                                              : QStringLiteral("Noto Sans CJK SC");
+}
+
+QString CjkSerifFamily() {
+    return Script() == CjkScript::Traditional ? QStringLiteral("Noto Serif CJK TC")
+                                              : QStringLiteral("Noto Serif CJK SC");
+}
 
 QString SubstituteFace(const QString& face) {
     const QString f = face.trimmed();
-    if (f == QStringLiteral("微软雅黑") || f == QStringLiteral("黑体") || f == QStringLiteral("粗体") ||
-        f.compare(QLatin1String("Microsoft YaHei"), Qt::CaseInsensitive) == 0 ||
-        f.compare(QLatin1String("SimHei"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Noto Sans CJK SC");
-    if (f == QStringLiteral("宋体") || f.compare(QLatin1String("SimSun"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Noto Serif CJK SC");
+    if (IsSansCjkFace(f) || f.isEmpty())
+        return CjkSansFamily();
+    if (IsSerifCjkFace(f))
+        return CjkSerifFamily();
     if (f.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0)
         return QStringLiteral("Liberation Sans");
-    if (f.isEmpty())
-        return QStringLiteral("Noto Sans CJK SC");
     return f;
 }
 
+QStringList FaceFamilies(const QString& face) {
+    const QString f = SubstituteFace(face);
+    QStringList families{f};
+    if (f.startsWith(QLatin1String("Noto Serif CJK")) || f.startsWith(QLatin1String("Noto Sans CJK")))
+        return families;
+    families << CjkSansFamily();
+    return families;
+}
+
+void SetFace(QFont& font, const QString& face) {
+    const QStringList families = FaceFamilies(face);
+    font.setFamily(families.first());
+    font.setFamilies(families);
+}
+
 QFont MakeFont(const QString& face, double points, bool bold, bool italic) {
-    QFont font(SubstituteFace(face));
+    QFont font;
+    SetFace(font, face);
     font.setPixelSize(std::max(1, int(std::lround(points * 96.0 / 72.0))));
     font.setBold(bold);
     font.setItalic(italic);
@@ -33,7 +138,8 @@ QFont MakePointFont(int tenthsOfPoint, const QString& face) {
 }
 
 QFont MakePixelFont(const QString& face, int height, int weight, bool italic, bool underline) {
-    QFont font(SubstituteFace(face));
+    QFont font;
+    SetFace(font, face);
     font.setPixelSize(std::max(1, std::abs(height == 0 ? 16 : height)));
     font.setWeight(weight >= 700 ? QFont::Bold : weight >= 600 ? QFont::DemiBold : QFont::Normal);
     font.setItalic(italic);

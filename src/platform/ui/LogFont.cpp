@@ -8,7 +8,8 @@
 namespace ui {
 
 QFont MakeLogFont(const QString& face, int height, int width, int weight, bool italic, bool underline) {
-    QFont font(SubstituteFace(face));
+    QFont font;
+    SetFace(font, face);
     font.setStyleStrategy(QFont::PreferAntialias);
     font.setWeight(weight >= 700 ? QFont::Bold : weight >= 600 ? QFont::DemiBold : QFont::Normal);
     font.setItalic(italic);

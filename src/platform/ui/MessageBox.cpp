@@ -112,4 +112,52 @@ FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {
     return std::exchange(CurrentFileDialog(), std::move(handler));
 }
 
+Notice::Notice() = default;
+
+Notice::~Notice() {
+    Close();
+}
+
+void Notice::Show(QWidget* parent, const QString& text, const QString& caption, unsigned flags) {
+    flags |= MB_MODELESS;
+    if (const auto& h = CurrentMessageBox()) {
+        h(MessageBoxRequest{parent, text, caption, flags});
+        return;
+    }
+    auto* box = qobject_cast<QMessageBox*>(m_box.data());
+    if (!box) {
+        box = new QMessageBox(parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setStandardButtons(QMessageBox::Ok);
+        box->setWindowModality(Qt::NonModal);
+        m_box = box;
+    }
+    box->setWindowTitle(caption);
+    box->setText(text);
+    switch (flags & 0xF0) {
+    case MB_ICONERROR:
+        box->setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONWARNING:
+        box->setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONINFORMATION:
+        box->setIcon(QMessageBox::Information);
+        break;
+    default:
+        break;
+    }
+    box->show();
+    box->raise();
+}
+
+bool Notice::IsOpen() const {
+    return m_box && m_box->isVisible();
+}
+
+void Notice::Close() {
+    if (m_box)
+        m_box->close();
+}
+
 } // namespace ui

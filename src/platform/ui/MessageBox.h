@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes and file choosers go through one replaceable function each, so that
 // tests can record them and answer them in advance.
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -18,6 +19,7 @@ enum : unsigned {
     MB_ICONWARNING = 0x30,
     MB_ICONINFORMATION = 0x40,
     MB_DEFBUTTON2 = 0x100, // the second button is the default (No of Yes/No)
+    MB_MODELESS = 0x1000,  // a notice (ui::Notice): shown without waiting for the operator
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
@@ -38,6 +40,24 @@ int AfxMessageBox(const QString& text, unsigned flags = MB_OK);
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
 QString ApplicationTitle();
+
+// A message that does not wait for the operator: Show returns at once and the caller's
+// procedure goes on. One Notice is one window: showing it again while it is open
+// replaces its text. Requests go through the message-box handler with MB_MODELESS set
+// (its answer is not used), so tests record notices as they record boxes.
+class Notice {
+public:
+    Notice();
+    ~Notice();
+    Notice(const Notice&) = delete;
+    Notice& operator=(const Notice&) = delete;
+    void Show(QWidget* parent, const QString& text, const QString& caption, unsigned flags = MB_OK);
+    bool IsOpen() const;
+    void Close();
+
+private:
+    QPointer<QWidget> m_box;
+};
 
 struct FileDialogRequest {
     QWidget* parent = nullptr;

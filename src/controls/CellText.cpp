@@ -1,0 +1,73 @@
+#include "controls/CellText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+#include <cmath>
+
+namespace {
+
+struct Line {
+    qreal width = 0;
+    qreal ascent = 0;
+    qreal height = 0;
+};
+
+Line Measure(const QString& text, const QFont& font) {
+    QTextLayout layout(text.isEmpty() ? QStringLiteral(" ") : text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    Line l;
+    l.width = text.isEmpty() ? 0 : line.naturalTextWidth();
+    l.ascent = line.ascent();
+    l.height = line.height();
+    return l;
+}
+
+} // namespace
+
+CellText LayOutCellText(const QString& text, const QRect& cell, QChar align, const QFont& font, int margin,
+                        double floorShare) {
+    CellText t;
+    t.font = font;
+    t.shown = text;
+    const bool centred = align != u'0' && align != u'2';
+    const int room = std::max(0, cell.width() - (centred ? 2 * margin : margin));
+    const int start = font.pixelSize() > 0 ? font.pixelSize() : 12;
+    const int floor = std::max(8, int(std::lround(start * floorShare)));
+    Line line = Measure(text, font);
+    for (int size = start - 1; size >= floor && (line.width > room || line.height > cell.height()); --size) {
+        t.font.setPixelSize(size);
+        line = Measure(text, t.font);
+    }
+    if (line.width > room) {
+        t.shown = QFontMetricsF(t.font).elidedText(text, Qt::ElideRight, room);
+        t.elided = t.shown != text;
+        line = Measure(t.shown, t.font);
+    }
+    const int w = int(std::ceil(line.width));
+    const int h = std::min(cell.height(), int(std::ceil(line.height)));
+    const int x = align == u'0'   ? cell.left() + margin
+                  : align == u'2' ? cell.left() + cell.width() - margin - w
+                                  : cell.left() + (cell.width() - w) / 2;
+    const int top = cell.top() + (cell.height() - h) / 2;
+    t.box = QRect(std::max(cell.left(), x), top, std::min(w, cell.width()), h);
+    t.baseline = top + int(std::lround(line.ascent + (h - line.height) / 2));
+    return t;
+}
+
+void DrawCellText(QPainter& p, const CellText& t) {
+    if (t.shown.isEmpty())
+        return;
+    p.save();
+    p.setFont(t.font);
+    QTextLayout layout(t.shown, t.font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    line.draw(&p, QPointF(t.box.left(), t.baseline - line.ascent()));
+    p.restore();
+}

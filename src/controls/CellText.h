@@ -1,0 +1,26 @@
+#pragma once
+// A single line of text in a fixed cell (list cells and headings): measured in the faces
+// it is drawn with (a CJK text takes the CJK face's taller line), centred vertically by
+// that line, aligned left, centre or right inside a margin; a text wider than the cell is
+// drawn smaller, down to a floor, and one still too wide is elided with "…" (the whole
+// text is then the cell's tooltip). The box of the laid-out text never leaves the cell.
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+
+struct CellText {
+    QString shown; // the text as drawn ("…" at the end when elided)
+    QFont font;    // the font it is drawn in
+    QRect box;     // the box of the drawn line: its advance by its line's height
+    int baseline = 0;
+    bool elided = false;
+};
+
+// align: '0' left, '1' centre, '2' right (anything else: centre). margin: pixels kept
+// free at the aligned edge (and at both edges when centred). floor: the smallest size, as
+// a share of the font's.
+CellText LayOutCellText(const QString& text, const QRect& cell, QChar align, const QFont& font, int margin,
+                        double floor = 0.8);
+void DrawCellText(QPainter& p, const CellText& t);
