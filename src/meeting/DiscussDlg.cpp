@@ -46,9 +46,6 @@ constexpr int kLegendTop = 634, kLegendLeft = 10, kLegendStep = 160;
 constexpr int kSkinId = 227;
 const QColor kPageFill(0xEB, 0xE9, 0xEE);
 const QString kSeatLayoutOn = QStringLiteral("yes");
-// What the secondary screen shows behind a speaker's name.
-const QString kSpeaking = QStringLiteral("正在发言");
-
 CScreenDlg* Screen() {
     return theApp.m_pScreenWnd ? theApp.m_pScreenWnd.data() : CScreenDlg::CreateScreenWindow();
 }
@@ -478,8 +475,9 @@ void CDiscussDlg::PrepareScreenChart() {
 
 void CDiscussDlg::ShowSpeakerPrompt(const QString& name) {
     PrepareScreenChart();
-    Screen()->m_wndChart.SetTextLines(name.isEmpty() ? QString() : name + kSpeaking, QString(), QString(),
-                                      m_clrScreenText);
+    // The name followed by the language's "正在发言".
+    Screen()->m_wndChart.SetTextLines(name.isEmpty() ? QString() : name + ReadUiText("Screen", "Speaking"),
+                                      QString(), QString(), m_clrScreenText);
 }
 
 void CDiscussDlg::OnTimer(int id) {
@@ -498,6 +496,12 @@ void CDiscussDlg::SpeakerPromptTick() {
             m_speakerQueue.erase(it);
         else if (it == m_speakerQueue.end() && open)
             m_speakerQueue.push_back(u);
+    }
+    // The insert display's text stays until the insert display closes; then the newest
+    // speaker (or the empty prompt) shows again.
+    if (Screen()->InsertShowing()) {
+        m_nPromptUnit = -1;
+        return;
     }
     if (!m_speakerQueue.empty()) {
         const int newest = m_speakerQueue.back();

@@ -392,8 +392,7 @@ void CDocReaderDlg::OnInitDialog() {
 
     m_editPause->setText(m_strPauseText);
     m_editSpeed->setText(QString::number(m_nSpeed));
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    m_nScreenX = primary ? primary->geometry().width() : 0;
+    m_nScreenX = CScreenDlg::SecondMonitorOrigin().x();
 }
 
 QString CDocReaderDlg::ReadDocumentText(const QString& path) {
@@ -444,8 +443,8 @@ void CDocReaderDlg::ShowDocument(const QString& text) {
     CScreenDlg* screen = theApp.m_pScreenWnd;
     if (screen) {
         screen->show();
-        screen->setGeometry(m_nScreenX, 0, m_nScreenWidth, m_nScreenHeight);
-        screen->m_wndText.setGeometry(0, 0, m_nScreenWidth, m_nScreenHeight);
+        screen->PlaceOnSecondMonitor(m_nScreenWidth, m_nScreenHeight);
+        screen->SetTextColor(m_clrScreenText);
     }
 
     // Face and effects as the fields had them, the size of each; the new text starts in
@@ -459,7 +458,7 @@ void CDocReaderDlg::ShowDocument(const QString& text) {
     if (screen) {
         QTextCharFormat big = WholeContentFormat(*screen->m_wndText.document());
         big.setFontPointSize(kScreenTwips / 20.0);
-        big.setForeground(colour);
+        big.setForeground(ui::ToQColor(ScreenColour(m_clrText) & 0xFFFFFF));
         SetDocumentText(screen->m_wndText, text, big);
         screen->SetTextBackColor(m_clrScreenBack);
         screen->ShowTextPanel();
@@ -539,12 +538,18 @@ void CDocReaderDlg::ColorRange(int from, int to, ui::COLORREF colour) {
     ColorRanges({{from, to, colour}});
 }
 
+ui::COLORREF CDocReaderDlg::ScreenColour(ui::COLORREF colour) const {
+    return !m_bTextColourChosen && colour == m_clrText ? m_clrScreenText : colour;
+}
+
 void CDocReaderDlg::ColorRanges(std::initializer_list<Range> ranges) {
-    std::vector<ColourRun> runs;
-    for (const Range& r : ranges)
+    std::vector<ColourRun> runs, screenRuns;
+    for (const Range& r : ranges) {
         runs.push_back({r.from, r.to, ui::ToQColor(r.colour & 0xFFFFFF)});
-    for (QTextDocument* doc : {m_richText.document(), ScreenDocument()})
-        ColorDocumentRanges(doc, runs);
+        screenRuns.push_back({r.from, r.to, ui::ToQColor(ScreenColour(r.colour) & 0xFFFFFF)});
+    }
+    ColorDocumentRanges(m_richText.document(), runs);
+    ColorDocumentRanges(ScreenDocument(), screenRuns);
 }
 
 void CDocReaderDlg::DropSelections() {
@@ -659,6 +664,7 @@ void CDocReaderDlg::OnPromptColor() {
 
 void CDocReaderDlg::OnTextColor() {
     m_clrText = m_comboTextColor.GetSelectedColor();
+    m_bTextColourChosen = true;
     DropSelections();
     ColorRange(0, INT_MAX, m_clrText);
 }
@@ -686,5 +692,6 @@ void CDocReaderDlg::OnFont() {
     f.setFontStrikeOut(chosen->font.strikeOut());
     f.setForeground(ui::ToQColor(chosen->color));
     MergeWholeDocument(m_richText.document(), f);
+    f.setForeground(ui::ToQColor(ScreenColour(chosen->color) & 0xFFFFFF));
     MergeWholeDocument(ScreenDocument(), f);
 }

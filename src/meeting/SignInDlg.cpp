@@ -688,7 +688,7 @@ void CSignInDlg::OnPresentList() {
     m_btnAbsentDown.setEnabled(false);
     m_btnPresentUp.setEnabled(true);
     m_btnPresentDown.setEnabled(true);
-    ShowNameGrid(QStringLiteral("签到人员名单"));
+    ShowNameGrid(ReadUiText("Screen", "PresentList"));
     m_nPresentPage = 0;
     BuildNameLists();
     const signin::NamePage page = signin::FirstPage(int(m_presentNames.size()));
@@ -700,7 +700,7 @@ void CSignInDlg::OnAbsentList() {
     m_btnAbsentDown.setEnabled(true);
     m_btnPresentUp.setEnabled(false);
     m_btnPresentDown.setEnabled(false);
-    ShowNameGrid(QStringLiteral("未到人员名单"));
+    ShowNameGrid(ReadUiText("Screen", "AbsentList"));
     m_nAbsentPage = 0;
     BuildNameLists();
     const signin::NamePage page = signin::FirstPage(int(m_absentNames.size()));

@@ -30,6 +30,8 @@ using testsupport::WaitUntil;
 constexpr ui::COLORREF kBack = 0x203040;
 constexpr ui::COLORREF kRed = 0x0000FF;
 constexpr ui::COLORREF kBlack = 0x000000;
+// The screen's text colour (ScrTextColor): the page's black shows in it on the screen.
+constexpr ui::COLORREF kScreenText = 0x00FFFF;
 
 QString Plain(const QString& s) {
     QString t = s;
@@ -87,6 +89,7 @@ protected:
         page->m_nScreenWidth = 1024;
         page->m_nScreenHeight = 768;
         page->m_clrScreenBack = kBack;
+        page->m_clrScreenText = kScreenText;
         page->Create(&frame);
         page->setGeometry(196, 22, 818, 682);
         page->show();
@@ -156,6 +159,10 @@ TEST_F(Reader, OpeningShowsTheTextOnThePageAndTheScreen) {
     EXPECT_DOUBLE_EQ(p.charFormat().fontPointSize(), 12.8);
     EXPECT_DOUBLE_EQ(s.charFormat().fontPointSize(), 16.2);
     EXPECT_EQ(page->TextLength(), 12);
+    // Black on the page; on the screen the screen's text colour, whatever its background.
+    EXPECT_EQ(ColourAt(PageDoc(), 0), qint64(kBlack));
+    EXPECT_EQ(ColourAt(ScreenDoc(), 0), qint64(kScreenText));
+    EXPECT_EQ(screen->GetTextColor(), kScreenText);
 }
 
 TEST_F(Reader, CancellingTheChooserChangesNothing) {
@@ -174,7 +181,7 @@ TEST_F(Reader, SentencesOfChineseClausesForwardAndBack) {
     // The text before the sentence is in the text colour.
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(ColourAt(PageDoc(), i), qint64(kBlack)) << i;
-        EXPECT_EQ(ColourAt(ScreenDoc(), i), qint64(kBlack)) << i;
+        EXPECT_EQ(ColourAt(ScreenDoc(), i), qint64(kScreenText)) << i;
     }
     QTest::mouseClick(&page->m_btnNextSentence, Qt::LeftButton);
     EXPECT_EQ(Sentence(), QStringLiteral("第三句"));
@@ -405,7 +412,7 @@ TEST_F(Reader, RestoreDuringAutomaticModeStopsItAndNeedsTwoPressesToRestart) {
     EXPECT_EQ(page->m_nSentenceStart, 0);
     EXPECT_EQ(page->m_nSentenceEnd, 0);
     EXPECT_EQ(InColour(PageDoc(), kBlack), QStringLiteral("甲，乙。"));
-    EXPECT_EQ(InColour(ScreenDoc(), kBlack), QStringLiteral("甲，乙。"));
+    EXPECT_EQ(InColour(ScreenDoc(), kScreenText), QStringLiteral("甲，乙。"));
 
     QTest::mouseClick(&page->m_btnAuto, Qt::LeftButton);
     EXPECT_FALSE(page->m_timers.IsActive(CDocReaderDlg::TIMER_READER_STEP));
@@ -530,7 +537,7 @@ TEST_F(Reader, AFiveMegabyteDocument) {
     EXPECT_EQ(TextOf(PageDoc(), page->m_nSentenceStart, page->m_nSentenceEnd),
               QStringLiteral("这是一个很长的文件，"));
     EXPECT_EQ(ColourAt(ScreenDoc(), page->m_nSentenceStart), qint64(kRed));
-    EXPECT_EQ(ColourAt(ScreenDoc(), page->m_nSentenceStart - 2), qint64(kBlack));
+    EXPECT_EQ(ColourAt(ScreenDoc(), page->m_nSentenceStart - 2), qint64(kScreenText));
     for (int i = 0; i < 5; ++i)
         page->OnNextSentence();
     EXPECT_EQ(TextOf(PageDoc(), page->m_nSentenceStart, page->m_nSentenceEnd), QStringLiteral(" 行尾\n"));
