@@ -32,16 +32,36 @@ TEST(Profile, EncodingsWithoutAMark) {
     } cases[] = {
         {"UTF-8", text.toUtf8(), QStringLiteral("表决结果")},
         {"GB18030", legacy, QStringLiteral("表决结果")},
-        {"neither", QByteArray("[Public]\r\nVoteTitle=\x81\r\n"), QString()},
+        // Neither: read as UTF-8, the stray byte as U+FFFD, and said so.
+        {"neither", QByteArray("[Public]\r\nVoteTitle=\x81\r\n"), QString(QChar(0xFFFD))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = WriteFile(dir, QString::fromLatin1(c.name) + ".ini", c.bytes);
         EXPECT_EQ(profile::GetString(file, "Public", "VoteTitle"), c.title);
-        EXPECT_EQ(profile::Sections(file).isEmpty(), c.title.isEmpty());
+        EXPECT_EQ(profile::Sections(file), QStringList{"Public"});
+        EXPECT_EQ(profile::Decodes(file), std::string(c.name) != "neither");
     }
+    EXPECT_TRUE(profile::Decodes(dir.path() + "/none.ini"));
     EXPECT_EQ(profile::GetString(dir.path() + "/GB18030.ini", "Public", "RunErr"),
               QStringLiteral("程序已经运行！€"));
+}
+
+// A seat or camera file with one damaged byte keeps every other key: read as missing,
+// the layout would be lost at the next save.
+TEST(Profile, OneStrayByteKeepsEveryOtherKey) {
+    QTemporaryDir dir;
+    const QString file = WriteFile(
+        dir, "seat.ini",
+        QString("[1]\r\nleft=10\r\ntop=20\r\ncaption=\u00FF张三\r\n[2]\r\nleft=70\r\ncaption=李四\r\n")
+            .toUtf8()
+            .replace("\xC3\xBF", "\xA0"));
+    EXPECT_FALSE(profile::Decodes(file));
+    EXPECT_EQ(profile::GetInt(file, "1", "left", 0), 10);
+    EXPECT_EQ(profile::GetInt(file, "1", "top", 0), 20);
+    EXPECT_EQ(profile::GetString(file, "1", "caption"), QString(QChar(0xFFFD)) + QStringLiteral("张三"));
+    EXPECT_EQ(profile::GetString(file, "2", "caption"), QStringLiteral("李四"));
+    EXPECT_EQ(profile::GetInt(file, "2", "left", 0), 70);
 }
 
 TEST(Profile, LookupIgnoresBlanksAndCase) {

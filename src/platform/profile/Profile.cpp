@@ -9,6 +9,7 @@
 #include <QStringEncoder>
 
 #include "platform/text/TextNum.h"
+#include "platform/text/Utf8Guess.h"
 
 namespace profile {
 namespace {
@@ -29,19 +30,22 @@ struct ParsedFile {
 };
 
 // Text without a byte-order mark: UTF-8 when it is valid UTF-8, else GB18030, the
-// encoding older installations keep their files in. *ok is false when it is neither;
-// the text is then the lossy UTF-8 reading.
+// encoding older installations keep their files in. UTF-8 with a few stray bytes stays
+// UTF-8 (GB18030 would read most such files without an error, as garbage), and so does
+// a file that is neither; *ok is then false, and the stray bytes read as U+FFFD.
 QString DecodeWithoutMark(const QByteArray& bytes, bool* ok) {
     *ok = true;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder gb("GB18030", QStringDecoder::Flag::Stateless);
-    if (gb.isValid()) {
-        QString wide = gb(bytes);
-        if (!gb.hasError())
-            return wide;
+    if (!text::IsMostlyUtf8(bytes)) {
+        QStringDecoder gb("GB18030", QStringDecoder::Flag::Stateless);
+        if (gb.isValid()) {
+            QString wide = gb(bytes);
+            if (!gb.hasError())
+                return wide;
+        }
     }
     *ok = false;
     return QString::fromUtf8(bytes);
@@ -125,11 +129,12 @@ const ParsedFile* LoadParsed(const QString& file) {
     return &*it;
 }
 
-// The lines a read sees: none from a file that is neither UTF-8 nor GB18030, whose
-// texts would be garbage.
+// The lines a read sees. A file that is neither UTF-8 nor GB18030 is read as UTF-8 with
+// its stray bytes as U+FFFD: one damaged byte in a seat or camera file must not make
+// every other key of it read as missing (and be saved back so).
 const QList<Line>* Load(const QString& file) {
     const ParsedFile* p = LoadParsed(file);
-    return p && p->readable ? &p->lines : nullptr;
+    return p ? &p->lines : nullptr;
 }
 
 bool Same(const QString& a, const QString& b) {
@@ -202,7 +207,7 @@ QString DecodeLine(Encoding e, const QByteArray& content) {
         return QStringDecoder(QStringDecoder::Utf16LE).decode(content);
     if (e == Encoding::Utf16BE)
         return QStringDecoder(QStringDecoder::Utf16BE).decode(content);
-    if (!IsUtf8(content)) {
+    if (e == Encoding::Gb18030) {
         QStringDecoder gb("GB18030");
         if (gb.isValid())
             return gb.decode(content);
@@ -243,8 +248,9 @@ bool ReadRaw(const QString& file, RawFile* out) {
     }
     bytes.remove(0, out->bom.size());
     // Lines added to a file are encoded as the reading side reads it: UTF-8 when it is
-    // UTF-8 throughout, GB18030 when it reads as GB18030, else in the program's UTF-8.
-    if (out->bom.isEmpty() && !IsUtf8(bytes)) {
+    // UTF-8 throughout or but for a few stray bytes, GB18030 when it reads as GB18030,
+    // else in the program's UTF-8.
+    if (out->bom.isEmpty() && !IsUtf8(bytes) && !text::IsMostlyUtf8(bytes)) {
         QStringDecoder gb("GB18030", QStringDecoder::Flag::Stateless);
         if (gb.isValid()) {
             const QString text = gb.decode(bytes);
@@ -427,6 +433,11 @@ bool DeleteSection(const QString& file, const QString& section) {
 
 void Forget(const QString& file) {
     Cache().remove(file);
+}
+
+bool Decodes(const QString& file) {
+    const ParsedFile* p = LoadParsed(file);
+    return !p || p->readable;
 }
 
 QStringList Sections(const QString& file) {
