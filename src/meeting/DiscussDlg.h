@@ -136,7 +136,6 @@ public:
     CSysBasicSet m_basicSet;
     QString m_strMsgMode1, m_strMsgMode2, m_strMsgMode3, m_strBtnOpenvid, m_strBtnClosevid, m_strMsgClewErr,
         m_strMsgClew, m_strMsgRangeErr;
-    QString m_strMsgSpeaking; // what the secondary screen shows behind a speaker's name
 
     // ---- controls ----
     CGradientButton m_btnOpenMic, m_btnCloseMic, m_btnCloseAll, m_btnForbid, m_btnAllow, m_btnCamera;

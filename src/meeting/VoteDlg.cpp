@@ -251,10 +251,7 @@ void CVoteDlg::LoadTexts() {
     m_texts.abetOne = ReadUiText("FrmMeeVote", "cbAbetOne");
     m_strAbetTwo = ReadUiText("FrmMeeVote", "cbAbetTwo");
     m_strDateYes = ReadUiText("FrmMeeVote", "DateYes");
-    m_strPressKey = ReadUiText("FrmMeeVote", "StrPressKey");
     m_strCountdownLabel = ReadUiText("FrmMeeVote", "StrCountdown");
-    m_strKey = {ReadUiText("FrmMeeVote", "StrKey1"), ReadUiText("FrmMeeVote", "StrKey2"),
-                ReadUiText("FrmMeeVote", "StrKey3")};
     m_strYD = ReadUiText("FrmMeeVote", "strYD");
     m_strQD = ReadUiText("FrmMeeVote", "strQD");
     m_strVoteType = {ReadUiText("Public", "VoteType1"), ReadUiText("Public", "VoteType2"),
@@ -977,8 +974,9 @@ QString CVoteDlg::ResultLabels() const {
     case VOTE_TYPE_SCORING:
         return Items({m_strStatic[4]});
     case VOTE_TYPE_SATISFACTION:
-        return Items({m_strYD, m_strQD, QStringLiteral("满意"), QStringLiteral("基本满意"),
-                      QStringLiteral("不满意"), m_strStatic[3]});
+        return Items({m_strYD, m_strQD, ReadUiText("Screen", "Satisfied"),
+                      ReadUiText("Screen", "FairlySatisfied"), ReadUiText("Screen", "Dissatisfied"),
+                      m_strStatic[3]});
     default:
         return QString();
     }
@@ -1017,8 +1015,8 @@ void CVoteDlg::ShowKeyLegend() {
             break;
         case VOTE_TYPE_SATISFACTION:
             list(*chart,
-                 Items({m_strKey[0], m_strKey[1], m_strKey[2], QString(), QString(), QStringLiteral("满意"),
-                        QStringLiteral("基本满意"), QStringLiteral("不满意")}));
+                 Items({e[0], e[1], e[2], QString(), QString(), ReadUiText("Screen", "Satisfied"),
+                        ReadUiText("Screen", "FairlySatisfied"), ReadUiText("Screen", "Dissatisfied")}));
             break;
         default:
             break;
@@ -1039,9 +1037,9 @@ void CVoteDlg::ShowCounting() {
 void CVoteDlg::ShowResultOnScreen(const QString& result) {
     PrepareScreenChart();
     if (!m_bTimeLimit)
-        SetScreenCaption(m_bLiveDisplay ? m_strPressKey : QStringLiteral("投票结果"));
+        SetScreenCaption(ReadUiText("Screen", m_bLiveDisplay ? "PressKeyToVote" : "ResultCaption"));
     else if (!m_bLiveDisplay)
-        SetScreenCaption(QStringLiteral("投票结果"));
+        SetScreenCaption(ReadUiText("Screen", "ResultCaption"));
     if (m_count.m_nVoteType < 0 || m_count.m_nVoteType >= VOTE_TYPE_COUNT)
         return;
     SetScreenData(result, ResultLabels(), CHART_TABLE, ResultKind());
@@ -1049,9 +1047,9 @@ void CVoteDlg::ShowResultOnScreen(const QString& result) {
 
 void CVoteDlg::ShowResultOnPage(const QString& result) {
     if (!m_bTimeLimit)
-        SetPageCaption(m_bLiveDisplay ? m_strPressKey : QStringLiteral("投票结果"));
+        SetPageCaption(ReadUiText("Screen", m_bLiveDisplay ? "PressKeyToVote" : "ResultCaption"));
     else if (!m_bLiveDisplay)
-        SetPageCaption(QStringLiteral("投票结果"));
+        SetPageCaption(ReadUiText("Screen", "ResultCaption"));
     if (m_count.m_nVoteType < 0 || m_count.m_nVoteType >= VOTE_TYPE_COUNT)
         return;
     SetPageData(result, ResultLabels(), CHART_TABLE, ResultKind());
