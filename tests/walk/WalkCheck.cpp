@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include "controls/HeaderCtrlCl.h"
+#include "screen/ResultChartModel.h"
 
 namespace walk {
 
@@ -288,6 +289,19 @@ void Checker::Message(const ui::MessageBoxRequest& box, const QString& where) {
     if (box.caption.trimmed().isEmpty())
         Fail(where, QStringLiteral("message box \"") + box.text + QStringLiteral("\""),
              QStringLiteral("no caption"));
+}
+
+void Checker::Chart(const ResultChartModel& chart, const QString& where) {
+    ++m_windows;
+    const QString who = QStringLiteral("chart");
+    Text(where, who, QStringLiteral("chart title"), chart.Title());
+    Text(where, who, QStringLiteral("chart caption"), chart.Caption());
+    for (int i = 0; i < 3; ++i)
+        Text(where, who, QStringLiteral("chart line"), chart.Line(i));
+    for (const QString& label : chart.Data2().split(u':'))
+        Text(where, who, QStringLiteral("chart label"), label);
+    for (const QString& label : chart.BarLabels() + chart.PieLabels())
+        Text(where, who, QStringLiteral("chart label"), label);
 }
 
 void Checker::Menu(const QMenu* menu, const QString& where) {

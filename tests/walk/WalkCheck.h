@@ -33,6 +33,7 @@
 
 class QAbstractButton;
 class QLabel;
+class ResultChartModel;
 class QMenu;
 class QWidget;
 
@@ -58,6 +59,9 @@ public:
     void Message(const ui::MessageBoxRequest& box, const QString& where);
     // The commands of a menu (texts and tool tips; separators have none).
     void Menu(const QMenu* menu, const QString& where);
+    // The words a result chart draws (title, caption, text lines, labels of the bars,
+    // slices and table): drawn, not widgets, so they are judged from the chart's model.
+    void Chart(const ResultChartModel& chart, const QString& where);
 
     const QStringList& Findings() const { return m_findings; }
     QString Report() const;

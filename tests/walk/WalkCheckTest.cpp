@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "screen/ResultChartModel.h"
 #include "walk/WalkCheck.h"
 
 using walk::Checker;
@@ -66,6 +67,14 @@ TEST(WalkChecker, FindsEachKindOfFault) {
     EXPECT_TRUE(Has(chinese, QStringLiteral("Latin word 'Settings'")));
     EXPECT_TRUE(Has(chinese, QStringLiteral("Latin word 'Units'")));
     EXPECT_FALSE(Has(chinese, QStringLiteral("'OK'"))) << "words of up to three letters pass";
+}
+
+TEST(WalkChecker, JudgesTheWordsAChartDraws) {
+    ResultChartModel chart;
+    chart.SetCaption(QStringLiteral("投票结果"), 0);
+    Checker english(Language::English);
+    english.Chart(chart, QStringLiteral("chart"));
+    EXPECT_TRUE(Has(english, QStringLiteral("chart caption \"投票结果\""))) << english.Report().toStdString();
 }
 
 TEST(WalkChecker, TheLanguageRuleAlone) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -254,6 +255,10 @@ TEST_P(Walk, HoldMeeting) {
         dlg.m_votePage.m_listMotions.selectRow(row);
         dlg.m_votePage.OnMotionClick();
         Look(&dlg, QStringLiteral("hold meeting / voting, motion %1").arg(row + 1));
+        check.Chart(dlg.m_votePage.m_chart.Model(),
+                    QStringLiteral("voting page's chart, motion %1").arg(row + 1));
+        check.Chart(theApp.m_pScreenWnd->m_wndChart.Model(),
+                    QStringLiteral("secondary screen's chart, motion %1").arg(row + 1));
     }
     dlg.OnDocReader();
     Look(&dlg, QStringLiteral("hold meeting / reader"));
@@ -292,6 +297,7 @@ TEST_P(Walk, HoldMeeting) {
 }
 
 TEST_P(Walk, ResultDialog) {
+    CScreenDlg::CreateScreenWindow(); // the dialog shows its views on the secondary screen too
     const QString results[] = {
         QStringLiteral("3:3:3:2:1:0:0:66.67%:33.33%:0.00%:x:"),
         QStringLiteral("3:3:1:1:1:0:0:"),
@@ -306,6 +312,14 @@ TEST_P(Walk, ResultDialog) {
         dlg.m_strScreenWidth = QStringLiteral("1024");
         dlg.m_strScreenHeight = QStringLiteral("768");
         Look(&dlg, QStringLiteral("result dialog, vote type %1").arg(type));
+        check.Chart(dlg.m_chart.Model(), QStringLiteral("result dialog's chart, vote type %1").arg(type));
+        check.Chart(theApp.m_pScreenWnd->m_wndChart.Model(),
+                    QStringLiteral("secondary screen's chart, vote type %1").arg(type));
+        for (QRadioButton* view : {dlg.m_radioBar, dlg.m_radioPie}) {
+            view->click();
+            check.Chart(dlg.m_chart.Model(),
+                        QStringLiteral("result dialog's %1, vote type %2").arg(view->text()).arg(type));
+        }
     }
 }
 
