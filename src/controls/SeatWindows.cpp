@@ -13,6 +13,7 @@
 #include "controls/SeatButton.h"
 #include "core/ConfApp.h"
 #include "core/SeatTable.h"
+#include "core/UiText.h"
 #include "platform/text/SafeName.h"
 #include "platform/ui/Font.h"
 
@@ -101,14 +102,26 @@ void ClearSeats(QWidget* parent) {
     EmptySeatItems();
 }
 
-int LoadSeatIni(QWidget* parent, const QString& path) {
+int LoadSeatIni(QWidget* parent, const QString& path, QStringList* damaged) {
     // Every seat window of this view goes, also those of seats above the count in use.
     for (int n = 1; n <= MAX_SEATS; ++n)
         DestroySeatWindows(parent, n);
-    const int count = LoadSeatIni(path);
+    const int count = LoadSeatIni(path, damaged);
     for (int n = 1; n <= count; ++n)
         CreateSeatWindow(parent, 0, 0, 0, 0, n);
     return count;
+}
+
+QString DamagedSeatFileText(const QString& path, const QStringList& damaged) {
+    if (damaged.isEmpty())
+        return QString();
+    QString text = ReadUiText("SeatFile", "MsgDamaged") + QStringLiteral("\n\n") + path;
+    for (int i = 0; i < damaged.size() && i < kMaxDamagedShown; ++i)
+        text += QStringLiteral("\n") + damaged[i];
+    if (damaged.size() > kMaxDamagedShown)
+        text += QStringLiteral("\n") +
+                ReadUiText("SeatFile", "MsgMoreDamaged").arg(damaged.size() - kMaxDamagedShown);
+    return text;
 }
 
 bool SaveSeatIni(QWidget* parent, const QString& path, QString* error) {
@@ -161,9 +174,22 @@ void SeatScrollArea::LayOut(const QWidget* owner) const {
 }
 
 void SeatScrollArea::PlaceContent() const {
+    // Every seat and label of the content, wherever the file or a grid put it.
+    QRect used(0, 0, SEAT_AREA_WIDTH, SEAT_AREA_HEIGHT);
+    for (const QWidget* child : content.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        used |= child->geometry();
     const int extra = kSeatScrollMax * kSeatScrollUnit;
+    const int width = std::max(viewport.width() + extra, used.right() + 1);
+    const int height = std::max(viewport.height() + extra, used.bottom() + 1);
+    // The bars reach the far edge of the content, in whole steps.
+    auto reach = [](int content, int view) {
+        return std::max(kSeatScrollMax, (content - view + kSeatScrollUnit - 1) / kSeatScrollUnit);
+    };
+    hScroll.setMaximum(reach(width, viewport.width()));
+    vScroll.setMaximum(reach(height, viewport.height()));
     content.setGeometry(-hScroll.value() * kSeatScrollUnit, -vScroll.value() * kSeatScrollUnit,
-                        viewport.width() + extra, viewport.height() + extra);
+                        std::max(width, viewport.width() + hScroll.maximum() * kSeatScrollUnit),
+                        std::max(height, viewport.height() + vScroll.maximum() * kSeatScrollUnit));
 }
 
 void SeatScrollArea::Wheel(QWheelEvent* event) const {

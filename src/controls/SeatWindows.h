@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class CLabelStatic;
@@ -39,9 +40,14 @@ void DestroySeatWindows(QWidget* parent, int n);
 void ClearSeats(QWidget* parent);
 
 // Destroys the windows of the seats in use, loads the seat file into the table
-// (LoadSeatIni of core) and creates the windows of every seat in the parent.
-// Returns the number of seats.
-int LoadSeatIni(QWidget* parent, const QString& path);
+// (LoadSeatIni of core, which names the damaged values in *damaged) and creates the
+// windows of every seat in the parent. Returns the number of seats.
+int LoadSeatIni(QWidget* parent, const QString& path, QStringList* damaged = nullptr);
+// The message that tells the operator of the damaged values of a seat file, or an
+// empty text when there are none: the text of the language file, the file and each
+// value on a line of its own (the first kMaxDamagedShown, then how many more).
+constexpr int kMaxDamagedShown = 10;
+QString DamagedSeatFileText(const QString& path, const QStringList& damaged);
 // Reads the position of every seat button back into its item (seats without a button
 // in the parent keep the rectangle of their item; label rectangles stay as they are),
 // then writes the file (SaveSeatIni of core). False, with the reason, when the file
@@ -78,7 +84,9 @@ struct SeatScrollArea {
     void SetUp(QObject* owner, const std::function<void()>& onMove) const;
     // After the owner's size changed: the bars along its edges, the viewport beside them.
     void LayOut(const QWidget* owner) const;
-    // The content moved by the bars' positions, as large as the viewport plus the range.
+    // The content moved by the bars' positions: as large as the viewport plus the
+    // bars' range, at least the seat area, and over every seat and label it holds (the
+    // bars' range grows when they reach further).
     void PlaceContent() const;
     // The wheel scrolls down and up, with Shift across.
     void Wheel(QWheelEvent* event) const;

@@ -27,6 +27,9 @@ struct AppState {
     int32_t m_nUnitCount = 0;
     int32_t m_nChairCount = 0;
     int32_t m_bSignInDone = 0;
+    // The meeting whose sign-in m_bSignInDone marks (empty while none has ended): the
+    // sign-in page of another meeting starts with m_bSignInDone 0.
+    QString m_strSignInMeeting;
     int32_t m_bVotePollDone = 0;
     int32_t m_bSignInPollDone = 0;
     int32_t m_bCheckPollDone = 0;

@@ -2,6 +2,7 @@
 
 #include "core/DbConnection.h"
 #include "core/DbTransaction.h"
+#include "core/UnitDelegates.h"
 
 namespace {
 
@@ -115,9 +116,10 @@ int CEmployeesSet::UpdateSigns(const QStringList& signs) {
     CDbTransaction trans(conn);
     if (!trans.IsActive())
         return 0;
+    QMap<int, QString> byUnit;
     for (int n = 1; n <= signs.size(); ++n)
-        if (!conn.Execute(QStringLiteral("update Employees set sign = ? where CellNo = ?"),
-                          {Value(signs[n - 1]), QString::number(n)}))
-            return 0;
+        byUnit.insert(n, signs[n - 1]);
+    if (!delegates::WriteUnitSigns(conn, byUnit))
+        return 0;
     return trans.Commit();
 }

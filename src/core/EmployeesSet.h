@@ -27,8 +27,8 @@ public:
     int Update(const QString& oldCellNo);
     int Delete(const QString& cellNo);
     int DeleteAll();
-    // The sign-in states of units 1..signs.size(): sign of the rows whose CellNo is
-    // the unit number becomes signs[unit - 1]; all in one transaction, so either
+    // The sign-in states of units 1..signs.size(): sign of the rows whose CellNo names
+    // the unit (by value: "07" is unit 7) becomes signs[unit - 1]; all in one transaction, so either
     // every row is written or none. Returns 1 on success.
     int UpdateSigns(const QStringList& signs);
 

@@ -1,7 +1,10 @@
 #include "core/SeatTable.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <tuple>
+#include <utility>
 
 #include "platform/profile/Profile.h"
 #include "platform/text/TextNum.h"
@@ -44,21 +47,96 @@ void EmptySeatItems(int first, int last) {
         g_seatItems[size_t(n - 1)] = SeatItem{};
 }
 
-int LoadSeatIni(const QString& path) {
+namespace {
+
+// The numbers of the seat file. A value is damaged when its key is missing, when it is
+// no whole number (letters, a number past the integer range) or lies outside its range;
+// each is named once in the list of damaged values, in the order the file is read.
+class SeatNumbers {
+public:
+    SeatNumbers(const QString& path, QStringList* damaged) : m_path(path), m_damaged(damaged) {}
+
+    struct Raw {
+        QString text;
+        int value = 0;
+        bool plain = false;
+    };
+    Raw Read(const QString& section, const char* key) const {
+        Raw r;
+        r.text = profile::GetString(m_path, section, QString::fromLatin1(key), QString(), 255);
+        r.value = r.text.trimmed().toInt(&r.plain, 10);
+        return r;
+    }
+    void Name(const QString& section, const char* key, const Raw& r) {
+        if (m_damaged)
+            *m_damaged << QLatin1Char('[') + section + QStringLiteral("] ") + QLatin1String(key) +
+                              QLatin1Char('=') + r.text;
+    }
+
+    // A whole number in [0, high]; a damaged one is held to it (0 when unreadable).
+    int Number(const QString& section, const char* key, int high) {
+        const Raw r = Read(section, key);
+        if (r.plain && r.value >= 0 && r.value <= high)
+            return r.value;
+        Name(section, key, r);
+        return r.plain ? std::clamp(r.value, 0, high) : 0;
+    }
+
+    // One side of a seat button, from its low and high edges: both inside [0, areaEnd]
+    // and at least SEAT_MIN_SIZE apart, else damaged. The button then keeps the edge
+    // that can be read, is 42 pixels that way and is moved inside the area.
+    std::pair<int, int> Span(const QString& section, const char* lowKey, const char* highKey, int areaEnd) {
+        const Raw low = Read(section, lowKey);
+        const Raw high = Read(section, highKey);
+        const bool lowOk = low.plain && low.value >= 0 && low.value <= areaEnd;
+        const bool highOk = high.plain && high.value >= 0 && high.value <= areaEnd;
+        if (!lowOk)
+            Name(section, lowKey, low);
+        if (!highOk)
+            Name(section, highKey, high);
+        if (lowOk && highOk) {
+            if (high.value - low.value >= SEAT_MIN_SIZE)
+                return {low.value, high.value};
+            Name(section, highKey, high); // turned round, or too small to be clicked
+        }
+        const int size = SEAT_BUTTON_SIZE;
+        int start = 0;
+        if (low.plain)
+            start = low.value;
+        else if (highOk)
+            start = high.value - size;
+        start = std::clamp(start, 0, areaEnd - size);
+        return {start, start + size};
+    }
+
+private:
+    QString m_path;
+    QStringList* m_damaged;
+};
+
+} // namespace
+
+int LoadSeatIni(const QString& path, QStringList* damaged) {
     g_seatIniPath = path;
     EmptySeatItems(1, g_seatCount);
-    // A count above the table's 255 slots keeps the first 255 seats.
-    g_seatCount = std::clamp(profile::GetInt(path, kAppInfo, QStringLiteral("count"), 0), 0, MAX_SEATS);
+    // No file: no seats. A count above the table's 255 slots keeps the first 255 seats.
+    if (!QFileInfo(path).isFile()) {
+        g_seatCount = 0;
+        return 0;
+    }
+    SeatNumbers numbers(path, damaged);
+    g_seatCount = numbers.Number(kAppInfo, "count", MAX_SEATS);
     for (int n = 1; n <= g_seatCount; ++n) {
         const QString section = SeatSection(n);
         SeatItem& item = SeatAt(n);
         item.caption = profile::GetString(path, section, QStringLiteral("caption"), QString(), 255);
-        item.left = profile::GetInt(path, section, QStringLiteral("left"), 0);
-        item.top = profile::GetInt(path, section, QStringLiteral("top"), 0);
-        item.right = profile::GetInt(path, section, QStringLiteral("right"), 0);
-        item.bottom = profile::GetInt(path, section, QStringLiteral("bottom"), 0);
+        // Inside the seat area, with room for the label below, and large enough to be
+        // seen and clicked.
+        std::tie(item.left, item.right) = numbers.Span(section, "left", "right", SEAT_AREA_WIDTH);
+        std::tie(item.top, item.bottom) =
+            numbers.Span(section, "top", "bottom", SEAT_AREA_HEIGHT - SEAT_LABEL_HEIGHT);
         item.left1 = item.left;
-        item.top1 = item.top + SEAT_BUTTON_SIZE;
+        item.top1 = std::min(item.top + SEAT_BUTTON_SIZE, item.bottom);
         item.right1 = item.right;
         item.bottom1 = item.bottom + SEAT_LABEL_HEIGHT;
     }

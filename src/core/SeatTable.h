@@ -21,6 +21,7 @@
 // content coordinates of the view (not moved by its scroll bars).
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 // 255 slots, seats 1 .. 255 in elements 0 .. 254.
@@ -33,6 +34,13 @@ constexpr int SEAT_LAST_CLICK_ID = 0x90FA;
 // A seat button is 42 x 42 pixels, its label 42 x 15 directly below it.
 constexpr int SEAT_BUTTON_SIZE = 42;
 constexpr int SEAT_LABEL_HEIGHT = 15;
+// The seat area, in content coordinates from (0, 0): what the seat views (810 x 550
+// pixels, scrolled up to 1000 pixels each way) show of their content, whatever room
+// their scroll bars take. A seat read from the file lies inside it with its label, and
+// its button is at least SEAT_MIN_SIZE each way.
+constexpr int SEAT_AREA_WIDTH = 1780;
+constexpr int SEAT_AREA_HEIGHT = 1520;
+constexpr int SEAT_MIN_SIZE = 16;
 
 struct SeatItem {
     QString caption;
@@ -66,11 +74,19 @@ SeatItem& SeatAt(int n);
 void EmptySeatItems(int first = 1, int last = MAX_SEATS);
 
 // Reads the seat file into the table: g_seatIniPath := path; the items of the seats in
-// use are emptied; g_seatCount := count of appInfo (0 when missing, held to 0 .. 255);
-// seat n from section Control<n> (a missing key reads 0, a missing caption empty; at
-// most 255 characters), its label rectangle derived from the button rectangle.
-// A missing file gives no seats. Returns g_seatCount.
-int LoadSeatIni(const QString& path);
+// use are emptied; g_seatCount := count of appInfo (held to 0 .. 255); seat n from
+// section Control<n> (a missing caption is empty; at most 255 characters). Each button
+// lies inside the seat area with room for its label below and is at least SEAT_MIN_SIZE
+// each way: a side whose edges cannot be taken as they stand keeps the edge that can be
+// read, is 42 pixels long and is moved inside the area. The label rectangle is derived
+// from the button: (left, top + 42, right, bottom + 15), its top no lower than the
+// button's bottom. A missing file gives no seats. Returns g_seatCount.
+//
+// A value that is missing, is no whole number (letters, a number past the integer
+// range), lies outside the seat area or leaves its button too small or turned round is
+// damaged: each is named once in *damaged ("[Control1] right=99999999999"), in the
+// order of the file.
+int LoadSeatIni(const QString& path, QStringList* damaged = nullptr);
 
 // Writes the table to the seat file: g_seatIniPath := path; count and the sections of
 // seats 1 .. g_seatCount with all nine keys. The file is written as a whole to a

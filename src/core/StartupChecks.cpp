@@ -74,8 +74,15 @@ QString LanguageFileProblem(const QString& file) {
     if (!QFileInfo(file).isFile())
         return QStringLiteral("The language file \"%1\" is missing.").arg(file) + tail;
     for (const QString& section : profile::Sections(file))
-        if (!profile::Keys(file, section).isEmpty())
-            return {};
+        if (!profile::Keys(file, section).isEmpty()) {
+            if (profile::Decodes(file))
+                return {};
+            // Texts it gives are used; those that held the stray bytes may show wrongly.
+            return DbText("MsgLanguageBytes",
+                          "The language file \"%1\" holds bytes that are neither UTF-8 nor GB18030; "
+                          "the texts that hold them may show wrongly.")
+                .arg(file);
+        }
     return QStringLiteral("The language file \"%1\" cannot be read or holds no texts (it may be damaged, or "
                           "written in an encoding the program does not read: UTF-8, UTF-16 with a byte-order "
                           "mark and GB18030 are read).")

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <algorithm>
+#include <array>
 
 #include "controls/DialogHelpers.h"
 #include "controls/LabelStatic.h"
@@ -45,9 +46,6 @@ constexpr int kLegendTop = 634, kLegendLeft = 10, kLegendStep = 160;
 constexpr int kSkinId = 227;
 const QColor kPageFill(0xEB, 0xE9, 0xEE);
 const QString kSeatLayoutOn = QStringLiteral("yes");
-// What the secondary screen shows behind a speaker's name.
-const QString kSpeaking = QStringLiteral("正在发言");
-
 CScreenDlg* Screen() {
     return theApp.m_pScreenWnd ? theApp.m_pScreenWnd.data() : CScreenDlg::CreateScreenWindow();
 }
@@ -405,11 +403,15 @@ void CDiscussDlg::OnSpeakerCountChange() {
 // ---- seat labels, camera pad, notifications ------------------------------------------
 
 void CDiscussDlg::ShowSeatLabels(bool numbers) {
+    // A unit of two rows shows its first (the delegate of the unit everywhere).
     const int rows = std::min<int>(UnitCount(), int(m_strCellNos.size()));
+    std::array<bool, MAX_UNITS> shown{};
     for (int i = 0; i < rows; ++i) {
         const int u = text::WToI(m_strCellNos[i]);
-        if (u < 1 || u > UnitCount() || !SeatLabel(m_seatMap.Seats(), u))
+        if (u < 1 || u > UnitCount() || u > MAX_UNITS || shown[size_t(u - 1)] ||
+            !SeatLabel(m_seatMap.Seats(), u))
             continue;
+        shown[size_t(u - 1)] = true;
         SetSeatText(m_seatMap.Seats(), u, numbers ? m_strCellNos[i] : m_strNames.value(i));
     }
     m_seatMap.update();
@@ -473,8 +475,9 @@ void CDiscussDlg::PrepareScreenChart() {
 
 void CDiscussDlg::ShowSpeakerPrompt(const QString& name) {
     PrepareScreenChart();
-    Screen()->m_wndChart.SetTextLines(name.isEmpty() ? QString() : name + kSpeaking, QString(), QString(),
-                                      m_clrScreenText);
+    // The name followed by the language's "正在发言".
+    Screen()->m_wndChart.SetTextLines(name.isEmpty() ? QString() : name + ReadUiText("Screen", "Speaking"),
+                                      QString(), QString(), m_clrScreenText);
 }
 
 void CDiscussDlg::OnTimer(int id) {
@@ -493,6 +496,12 @@ void CDiscussDlg::SpeakerPromptTick() {
             m_speakerQueue.erase(it);
         else if (it == m_speakerQueue.end() && open)
             m_speakerQueue.push_back(u);
+    }
+    // The insert display's text stays until the insert display closes; then the newest
+    // speaker (or the empty prompt) shows again.
+    if (Screen()->InsertShowing()) {
+        m_nPromptUnit = -1;
+        return;
     }
     if (!m_speakerQueue.empty()) {
         const int newest = m_speakerQueue.back();

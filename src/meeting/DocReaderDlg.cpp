@@ -18,6 +18,7 @@
 #include "core/ConfApp.h"
 #include "core/UiText.h"
 #include "platform/text/TextNum.h"
+#include "platform/text/Utf8Guess.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/FontDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -324,8 +325,7 @@ void CDocReaderDlg::OnInitDialog() {
 
     m_editPause->setText(m_strPauseText);
     m_editSpeed->setText(QString::number(m_nSpeed));
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    m_nScreenX = primary ? primary->geometry().width() : 0;
+    m_nScreenX = CScreenDlg::SecondMonitorOrigin().x();
 }
 
 QString CDocReaderDlg::ReadDocumentText(const QString& path) {
@@ -346,9 +346,9 @@ QString CDocReaderDlg::ReadDocumentText(const QString& path) {
         QStringDecoder d(QStringDecoder::Utf16BE);
         text = d(QByteArrayView(bytes).sliced(2));
     } else {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = utf8(bytes);
-        if (utf8.hasError()) {
+        if (text::IsMostlyUtf8(bytes)) {
+            text = QString::fromUtf8(bytes); // a stray byte shows as U+FFFD
+        } else {
             QStringDecoder gb("GB18030");
             text = gb.isValid() ? gb.decode(bytes) : QString::fromLatin1(bytes);
         }
@@ -376,8 +376,8 @@ void CDocReaderDlg::ShowDocument(const QString& text) {
     CScreenDlg* screen = theApp.m_pScreenWnd;
     if (screen) {
         screen->show();
-        screen->setGeometry(m_nScreenX, 0, m_nScreenWidth, m_nScreenHeight);
-        screen->m_wndText.setGeometry(0, 0, m_nScreenWidth, m_nScreenHeight);
+        screen->PlaceOnSecondMonitor(m_nScreenWidth, m_nScreenHeight);
+        screen->SetTextColor(m_clrScreenText);
     }
 
     // Face and effects as the fields had them, the size of each; the new text starts in
@@ -391,7 +391,7 @@ void CDocReaderDlg::ShowDocument(const QString& text) {
     if (screen) {
         QTextCharFormat big = WholeContentFormat(*screen->m_wndText.document());
         big.setFontPointSize(kScreenTwips / 20.0);
-        big.setForeground(colour);
+        big.setForeground(ui::ToQColor(ScreenColour(m_clrText) & 0xFFFFFF));
         SetDocumentText(screen->m_wndText, text, big);
         screen->SetTextBackColor(m_clrScreenBack);
         screen->ShowTextPanel();
@@ -471,12 +471,18 @@ void CDocReaderDlg::ColorRange(int from, int to, ui::COLORREF colour) {
     ColorRanges({{from, to, colour}});
 }
 
+ui::COLORREF CDocReaderDlg::ScreenColour(ui::COLORREF colour) const {
+    return !m_bTextColourChosen && colour == m_clrText ? m_clrScreenText : colour;
+}
+
 void CDocReaderDlg::ColorRanges(std::initializer_list<Range> ranges) {
-    std::vector<ColourRun> runs;
-    for (const Range& r : ranges)
+    std::vector<ColourRun> runs, screenRuns;
+    for (const Range& r : ranges) {
         runs.push_back({r.from, r.to, ui::ToQColor(r.colour & 0xFFFFFF)});
-    for (QTextDocument* doc : {m_richText.document(), ScreenDocument()})
-        ColorDocumentRanges(doc, runs);
+        screenRuns.push_back({r.from, r.to, ui::ToQColor(ScreenColour(r.colour) & 0xFFFFFF)});
+    }
+    ColorDocumentRanges(m_richText.document(), runs);
+    ColorDocumentRanges(ScreenDocument(), screenRuns);
 }
 
 void CDocReaderDlg::DropSelections() {
@@ -591,6 +597,7 @@ void CDocReaderDlg::OnPromptColor() {
 
 void CDocReaderDlg::OnTextColor() {
     m_clrText = m_comboTextColor.GetSelectedColor();
+    m_bTextColourChosen = true;
     DropSelections();
     ColorRange(0, INT_MAX, m_clrText);
 }
@@ -618,5 +625,6 @@ void CDocReaderDlg::OnFont() {
     f.setFontStrikeOut(chosen->font.strikeOut());
     f.setForeground(ui::ToQColor(chosen->color));
     MergeWholeDocument(m_richText.document(), f);
+    f.setForeground(ui::ToQColor(ScreenColour(chosen->color) & 0xFFFFFF));
     MergeWholeDocument(ScreenDocument(), f);
 }

@@ -5,8 +5,8 @@
 // colour, the text before it in the text colour; a sentence ends at a pause symbol (or
 // the end of the text). Automatic mode steps every m_nSpeed seconds until the end.
 //
-// The frame sets m_nScreenWidth, m_nScreenHeight and m_clrScreenBack, then Create; the
-// page is hidden until the frame's document-reader button shows it.
+// The frame sets m_nScreenWidth, m_nScreenHeight, m_clrScreenBack and m_clrScreenText,
+// then Create; the page is hidden until the frame's document-reader button shows it.
 //
 // Positions are character positions of the text as both controls count them (a line
 // end is one position); both hold the same text, so a position means the same place in
@@ -66,13 +66,17 @@ public:
     // Host values, set by the frame before Create.
     int m_nScreenWidth = 0, m_nScreenHeight = 0;
     ui::COLORREF m_clrScreenBack = 0;
+    // ScrTextColor: on the secondary screen the text colour shows in it until the
+    // operator chooses a text colour (the page's black would be lost on a dark screen).
+    ui::COLORREF m_clrScreenText = 0xFFFFFF;
 
     // Makes the page a child window of the frame and initialises it.
     void Create(QWidget* frame);
 
-    // The text of a document file: UTF-8 (with or without its byte-order mark), UTF-16
-    // with a byte-order mark, else GB18030; line ends become "\n" and every line ends
-    // with one. A file that cannot be read gives an empty text.
+    // The text of a document file: UTF-8 with its byte-order mark, UTF-16 with a
+    // byte-order mark, UTF-8 when it reads as UTF-8 but for a few stray bytes (each shown
+    // as U+FFFD), else GB18030; line ends become "\n" and every line ends with one. A file
+    // that cannot be read gives an empty text.
     static QString ReadDocumentText(const QString& path);
 
     // ---- handlers (the controls call them; tests may too) ----
@@ -105,6 +109,7 @@ public:
     int m_nSentenceEnd = 0;
     int m_nSentenceStart = 0;
     ui::COLORREF m_clrText = 0x000000;
+    bool m_bTextColourChosen = false;
     ui::COLORREF m_clrPrompt = 0x0000FF;
     QStringList m_pauseSymbols;
     QString m_strPauseText;
@@ -149,6 +154,8 @@ private:
         ui::COLORREF colour;
     };
     void ColorRange(int from, int to, ui::COLORREF colour);
+    // The colour a range of the given colour gets on the secondary screen.
+    ui::COLORREF ScreenColour(ui::COLORREF colour) const;
     void ColorRanges(std::initializer_list<Range> ranges);
     void ScrollBoth(int action);
     // Both controls lose their selection; their views stay where they are.

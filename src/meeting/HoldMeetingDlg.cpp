@@ -287,6 +287,7 @@ void CHoldMeetingDlg::SetUpScreen() {
     screen->show();
     screen->PlaceOnSecondMonitor(m_nScreenWidth, m_nScreenHeight);
     screen->SetTextBackColor(m_clrScreenBack);
+    screen->SetTextColor(m_clrScreenText);
 }
 
 void CHoldMeetingDlg::CreatePages() {
@@ -317,6 +318,7 @@ void CHoldMeetingDlg::CreatePages() {
     m_docReaderPage.m_nScreenWidth = m_nScreenWidth;
     m_docReaderPage.m_nScreenHeight = m_nScreenHeight;
     m_docReaderPage.m_clrScreenBack = m_clrScreenBack;
+    m_docReaderPage.m_clrScreenText = m_clrScreenText;
     m_docReaderPage.Create(this);
     m_docReaderPage.setGeometry(kDocReaderPage);
     m_docReaderPage.hide();
@@ -543,6 +545,7 @@ void CHoldMeetingDlg::OnInsertView() {
         return;
     CInsertShowDlg dlg(nullptr);
     dlg.m_clrBack = m_clrScreenBack;
+    dlg.m_clrScreenText = m_clrScreenText;
     RunModal(dlg);
 }
 

@@ -53,6 +53,20 @@ CInsertShowDlg::CInsertShowDlg(QWidget* parent)
 CInsertShowDlg::~CInsertShowDlg() {
     if (qApp)
         qApp->removeEventFilter(this);
+    ReleaseScreen();
+}
+
+// The inserted text stays on the screen after the dialog closes, but other pages may
+// replace it again.
+void CInsertShowDlg::ReleaseScreen() {
+    if (m_bHoldsScreen && theApp.m_pScreenWnd)
+        theApp.m_pScreenWnd->SetInsertShowing(false);
+    m_bHoldsScreen = false;
+}
+
+void CInsertShowDlg::hideEvent(QHideEvent* event) {
+    ReleaseScreen();
+    CSkinnedDialog::hideEvent(event);
 }
 
 void CInsertShowDlg::OnInitDialog() {
@@ -117,8 +131,12 @@ void CInsertShowDlg::OnSendToScreen() {
         }
     }
     setWindowTitle(QStringLiteral("MyRtf - ") + path);
-    if (screen)
+    if (screen) {
         screen->SetTextBackColor(m_clrBack);
+        screen->SetTextColor(m_clrScreenText);
+        screen->SetInsertShowing(true);
+        m_bHoldsScreen = true;
+    }
     if (!written)
         ui::MessageBox(this,
                        ReadUiText("FrmInser", "MsgSaveErr") + QStringLiteral("\n") + path +

@@ -6,7 +6,9 @@
 // operator is told and the screen shows the text all the same.
 //
 // The frame builds it with no parent, sets m_clrBack to the screen's background
-// colour (ScrColor), runs it modally and ignores the result. A pop-up without caption:
+// colour (ScrColor) and m_clrScreenText to its text colour, runs it modally and ignores
+// the result. From the first send until the dialog closes, the screen holds the
+// inserted text: the speaker-name prompt does not replace it. A pop-up without caption:
 // Escape does nothing; Enter makes a new line in the text field and does nothing
 // elsewhere.
 #include <QString>
@@ -25,6 +27,9 @@ public:
     ~CInsertShowDlg() override;
 
     ui::COLORREF m_clrBack = 0; // the secondary screen's background
+    // The screen's text colour (ScrTextColor): text without a colour of its own shows in
+    // it on the screen.
+    ui::COLORREF m_clrScreenText = 0xFFFFFF;
 
     // The file of the last text sent, under the program directory.
     static QString InsertFilePath();
@@ -42,9 +47,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnInitDialog();
+    void ReleaseScreen();
     bool m_bInitDone = false;
+    bool m_bHoldsScreen = false;
 };

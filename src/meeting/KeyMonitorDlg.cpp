@@ -6,6 +6,7 @@
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
 #include "core/MeetingPaths.h"
+#include "core/UnitDelegates.h"
 #include "meeting/VoteCount.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
@@ -105,19 +106,16 @@ void CKeyMonitorDlg::RefreshKeys() {
     MeetingDbPath(m_strMeetingName, &rel);
     CDbConnection conn;
     conn.Open(rel);
+    // The delegate of each unit by the one rule of the program (core/UnitDelegates.h).
+    delegates::UnitNames names;
+    if (conn.IsOpen())
+        delegates::ReadUnitNames(conn, &names);
     for (int u = 1; u <= units; ++u) {
         const QString number = QString::number(u);
-        QString name;
-        if (conn.IsOpen()) {
-            db::Recordset& rs =
-                conn.Query(QStringLiteral("select EmpName from Employees where CellNo = ?"), {number});
-            if (!rs.IsEOF())
-                name = rs.Text(QStringLiteral("EmpName"));
-        }
         const int row = RowOfUnit(u);
         const int col = NumberColumnOfUnit(u);
         m_listKeys.SetItemText(row, col, number);
-        m_listKeys.SetItemText(row, col + 1, name);
+        m_listKeys.SetItemText(row, col + 1, names[size_t(u - 1)]);
         m_listKeys.SetItemText(row, col + 2, KeyText(m_nVoteType, theApp.m_units[size_t(u - 1)].keys));
     }
     conn.Close();

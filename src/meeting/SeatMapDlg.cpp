@@ -11,6 +11,7 @@
 #include "core/ConfApp.h"
 #include "core/PageMessage.h"
 #include "core/UiText.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -74,7 +75,12 @@ void CSeatMapDlg::OnTimer(int id) {
 }
 
 void CSeatMapDlg::LoadSeats(const QString& path) {
-    const int count = LoadSeatIni(&m_content, path);
+    QStringList damaged;
+    const int count = LoadSeatIni(&m_content, path, &damaged);
+    ScrollArea().PlaceContent();
+    if (!damaged.isEmpty())
+        ui::MessageBox(this, DamagedSeatFileText(path, damaged), ReadUiText("FrmMootset", "MsgClew"),
+                       ui::MB_OK | ui::MB_ICONWARNING);
     for (int n = 1; n <= MAX_SEATS; ++n) {
         CSeatButton* button = n <= count ? SeatButton(&m_content, n) : nullptr;
         m_buttons[size_t(n - 1)] = button;

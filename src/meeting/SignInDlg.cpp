@@ -1,16 +1,15 @@
 #include "meeting/SignInDlg.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "controls/DialogHelpers.h"
 #include "core/DbConnection.h"
-#include "core/EmployeesSet.h"
 #include "core/MeetingPaths.h"
 #include "core/MottagSet.h"
 #include "core/UiText.h"
+#include "core/UnitDelegates.h"
 #include "link/LinkMailbox.h"
 #include "link/LinkProtocol.h"
 #include "meeting/ProcedureMark.h"
@@ -250,6 +249,11 @@ void CSignInDlg::OnInitDialog() {
     m_btnLegalOk.setEnabled(false);
     m_pSecondsEdit->setEnabled(false);
 
+    // The sign-in that allows a vote belongs to its meeting: another meeting's does not
+    // count here, this meeting's still does when the meeting is opened again.
+    theApp.m_bSignInDone =
+        !theApp.m_strSignInMeeting.isEmpty() && theApp.m_strSignInMeeting == m_strMeetingName ? 1 : 0;
+
     // 5 - 8. The meeting, its delegates, the unit count.
     LoadMeeting();
     m_nUnits = std::clamp(int(theApp.m_nUnitCount), 0, MAX_UNITS);
@@ -294,19 +298,17 @@ void CSignInDlg::LoadMeeting() {
 }
 
 void CSignInDlg::LoadDelegateNames() {
-    for (QString& name : m_strUnitName)
-        name.clear();
     QString relative;
-    if (!MeetingDbPath(m_strMeetingName, &relative))
+    if (!MeetingDbPath(m_strMeetingName, &relative)) {
+        m_strUnitName = delegates::UnitNames{};
         return;
-    CEmployeesSet employees;
-    employees.SetDbPath(relative);
-    employees.LoadAll();
-    for (int i = 0; i < employees.m_listCellNo.size(); ++i) {
-        const int n = text::WToI(employees.m_listCellNo[i]);
-        if (n >= 1 && n <= MAX_UNITS)
-            m_strUnitName[size_t(n - 1)] = employees.m_listEmpName.value(i);
     }
+    // A read that fails keeps the names read before.
+    CDbConnection conn;
+    conn.Open(relative);
+    if (conn.IsOpen())
+        delegates::ReadUnitNames(conn, &m_strUnitName);
+    conn.Close();
 }
 
 // ---- the procedure ------------------------------------------------------------------
@@ -331,6 +333,7 @@ void CSignInDlg::OnSignInStart() {
     m_btnStart.setEnabled(false);
     m_btnUnitOk.setEnabled(false);
     theApp.m_bSignInDone = 0;
+    theApp.m_strSignInMeeting.clear();
     ShowScreenPrompt(0);
     m_timers.SetTimer(TIMER_SIGNIN_START, kStartMs);
     RequestLinkWord(LINK_CMD_BEGIN, LINK_MODE_COMMAND);
@@ -339,8 +342,7 @@ void CSignInDlg::OnSignInStart() {
 void CSignInDlg::OnSupplement() {
     if (m_bSignInRunning)
         return;
-    // The units signed in before stay signed in; the name lists go as at a start.
-    DisableNameListButtons();
+    // The units signed in before stay signed in, and the name-list buttons as they are.
     m_linkWatch.Start();
     procmark::Begin(m_strMeetingName, procmark::Kind::SignIn);
     m_bSignInEnded = 0;
@@ -348,6 +350,7 @@ void CSignInDlg::OnSupplement() {
     m_refreshErrors.Reset();
     m_timers.KillTimer(TIMER_SIGNIN_UNIT);
     theApp.m_bSignInDone = 0;
+    theApp.m_strSignInMeeting.clear();
     m_btnSupplement.setEnabled(false);
     m_btnStart.setEnabled(false);
     m_btnUnitOk.setEnabled(false);
@@ -370,6 +373,7 @@ void CSignInDlg::OnSignInEnd() {
     m_btnEnd.setEnabled(false);
     m_btnUnitOk.setEnabled(false);
     theApp.m_bSignInDone = 1;
+    theApp.m_strSignInMeeting = m_strMeetingName;
     ShowScreenPrompt(1);
     m_bSignInEnded = 1;
     theApp.m_bSignInPollDone = 0;
@@ -552,8 +556,8 @@ void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
 // ---- lists and display --------------------------------------------------------------
 
 void CSignInDlg::FillStatusList() {
-    // The name of each unit: the first delegate row of its number, in one query.
-    QHash<QString, QString> names;
+    // The delegates of the units, in one query; the name lists take the same names. A
+    // read that fails keeps the names of the last one.
     QString relative;
     if (MeetingDbPath(m_strMeetingName, &relative)) {
         m_refreshErrors.Run(
@@ -563,13 +567,7 @@ void CSignInDlg::FillStatusList() {
                 conn.Open(relative);
                 if (!conn.IsOpen())
                     return;
-                db::Recordset& rs =
-                    conn.Query(QStringLiteral("select CellNo, EmpName from Employees order by ID"));
-                for (; !rs.IsEOF(); rs.MoveNext()) {
-                    const QString cell = rs.Text(QStringLiteral("CellNo"));
-                    if (!names.contains(cell))
-                        names.insert(cell, rs.Text(QStringLiteral("EmpName")));
-                }
+                delegates::ReadUnitNames(conn, &m_strUnitName);
                 conn.Close();
             },
             this);
@@ -588,7 +586,7 @@ void CSignInDlg::FillStatusList() {
             continue;
         const QString unit = QString::number(n);
         m_listStatus.SetItemText(row, column, unit);
-        m_listStatus.SetItemText(row, column + 1, names.value(unit));
+        m_listStatus.SetItemText(row, column + 1, m_strUnitName[size_t(n - 1)]);
         m_listStatus.SetItemText(row, column + 2,
                                  theApp.m_units[size_t(n - 1)].signedIn ? m_strMsgClew4 : kNoSignIn);
     }
@@ -690,7 +688,7 @@ void CSignInDlg::OnPresentList() {
     m_btnAbsentDown.setEnabled(false);
     m_btnPresentUp.setEnabled(true);
     m_btnPresentDown.setEnabled(true);
-    ShowNameGrid(QStringLiteral("签到人员名单"));
+    ShowNameGrid(ReadUiText("Screen", "PresentList"));
     m_nPresentPage = 0;
     BuildNameLists();
     const signin::NamePage page = signin::FirstPage(int(m_presentNames.size()));
@@ -702,7 +700,7 @@ void CSignInDlg::OnAbsentList() {
     m_btnAbsentDown.setEnabled(true);
     m_btnPresentUp.setEnabled(false);
     m_btnPresentDown.setEnabled(false);
-    ShowNameGrid(QStringLiteral("未到人员名单"));
+    ShowNameGrid(ReadUiText("Screen", "AbsentList"));
     m_nAbsentPage = 0;
     BuildNameLists();
     const signin::NamePage page = signin::FirstPage(int(m_absentNames.size()));

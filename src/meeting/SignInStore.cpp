@@ -3,6 +3,7 @@
 #include "core/DbConnection.h"
 #include "core/DbTransaction.h"
 #include "core/MeetingPaths.h"
+#include "core/UnitDelegates.h"
 
 namespace {
 
@@ -54,11 +55,11 @@ bool CSignInStore::StoreAll(const QStringList& signs, int signedCount) {
                 if (!db.Execute(QStringLiteral("insert into SignIn (CellNo, sign) values (?, ?)"),
                                 {Number(n), Text(signs[n - 1])}))
                     return false;
+            // The delegates' rows of each unit, whatever way their number is written.
+            QMap<int, QString> byUnit;
             for (int n = 1; n <= signs.size(); ++n)
-                if (!db.Execute(QStringLiteral("update Employees set sign = ? where CellNo = ?"),
-                                {Text(signs[n - 1]), Number(n)}))
-                    return false;
-            return true;
+                byUnit.insert(n, signs[n - 1]);
+            return delegates::WriteUnitSigns(db, byUnit);
         },
         signedCount);
 }
@@ -73,8 +74,7 @@ bool CSignInStore::StoreUnit(int unit, const QString& sign, int signedCount) {
                                     {Text(sign), Number(unit)})
                        : db.Execute(QStringLiteral("insert into SignIn (CellNo, sign) values (?, ?)"),
                                     {Number(unit), Text(sign)});
-            return rowOk && db.Execute(QStringLiteral("update Employees set sign = ? where CellNo = ?"),
-                                       {Text(sign), Number(unit)});
+            return rowOk && delegates::WriteUnitSigns(db, {{unit, sign}});
         },
         signedCount);
 }

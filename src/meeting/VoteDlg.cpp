@@ -971,8 +971,9 @@ QString CVoteDlg::ResultLabels() const {
     case VOTE_TYPE_SCORING:
         return Items({m_strStatic[4]});
     case VOTE_TYPE_SATISFACTION:
-        return Items({m_strYD, m_strQD, QStringLiteral("满意"), QStringLiteral("基本满意"),
-                      QStringLiteral("不满意"), m_strStatic[3]});
+        return Items({m_strYD, m_strQD, ReadUiText("Screen", "Satisfied"),
+                      ReadUiText("Screen", "FairlySatisfied"), ReadUiText("Screen", "Dissatisfied"),
+                      m_strStatic[3]});
     default:
         return QString();
     }
@@ -1010,9 +1011,9 @@ void CVoteDlg::ShowKeyLegend() {
             lines(*chart, m_strStaticScoring[0], m_strStaticScoring[1]);
             break;
         case VOTE_TYPE_SATISFACTION:
-            list(*chart, Items({QStringLiteral("按键一"), QStringLiteral("按键二"), QStringLiteral("按键三"),
-                                QString(), QString(), QStringLiteral("满意"), QStringLiteral("基本满意"),
-                                QStringLiteral("不满意")}));
+            list(*chart,
+                 Items({e[0], e[1], e[2], QString(), QString(), ReadUiText("Screen", "Satisfied"),
+                        ReadUiText("Screen", "FairlySatisfied"), ReadUiText("Screen", "Dissatisfied")}));
             break;
         default:
             break;
@@ -1033,9 +1034,9 @@ void CVoteDlg::ShowCounting() {
 void CVoteDlg::ShowResultOnScreen(const QString& result) {
     PrepareScreenChart();
     if (!m_bTimeLimit)
-        SetScreenCaption(m_bLiveDisplay ? QStringLiteral("请按相应键投票") : QStringLiteral("投票结果"));
+        SetScreenCaption(ReadUiText("Screen", m_bLiveDisplay ? "PressKeyToVote" : "ResultCaption"));
     else if (!m_bLiveDisplay)
-        SetScreenCaption(QStringLiteral("投票结果"));
+        SetScreenCaption(ReadUiText("Screen", "ResultCaption"));
     if (m_count.m_nVoteType < 0 || m_count.m_nVoteType >= VOTE_TYPE_COUNT)
         return;
     SetScreenData(result, ResultLabels(), CHART_TABLE, ResultKind());
@@ -1043,9 +1044,9 @@ void CVoteDlg::ShowResultOnScreen(const QString& result) {
 
 void CVoteDlg::ShowResultOnPage(const QString& result) {
     if (!m_bTimeLimit)
-        SetPageCaption(m_bLiveDisplay ? QStringLiteral("请按相应键投票") : QStringLiteral("投票结果"));
+        SetPageCaption(ReadUiText("Screen", m_bLiveDisplay ? "PressKeyToVote" : "ResultCaption"));
     else if (!m_bLiveDisplay)
-        SetPageCaption(QStringLiteral("投票结果"));
+        SetPageCaption(ReadUiText("Screen", "ResultCaption"));
     if (m_count.m_nVoteType < 0 || m_count.m_nVoteType >= VOTE_TYPE_COUNT)
         return;
     SetPageData(result, ResultLabels(), CHART_TABLE, ResultKind());

@@ -39,3 +39,25 @@ QPoint NameGridModel::CellPos(int i, QSize size) const {
     return QPoint(static_cast<int>((i % m_nCols) * cw + g.left),
                   static_cast<int>((i / m_nCols + 1) * rh + g.top));
 }
+
+QRect NameGridModel::TitleCell(QSize size) const {
+    const ChartRect g = GridRect(size);
+    const int rowBottom = static_cast<int>(double(g.Height()) / m_nRows + g.top);
+    return QRect(g.left, 10, g.Width(), std::max(0, rowBottom - 10));
+}
+
+QRect NameGridModel::CellRect(int i, QSize size) const {
+    const int row = i / m_nCols + 1;
+    if (i < 0 || row >= m_nRows)
+        return QRect();
+    const ChartRect g = GridRect(size);
+    const double cw = double(g.Width()) / m_nCols;
+    const double rh = double(g.Height()) / m_nRows;
+    const QPoint corner = CellPos(i, size);
+    const int col = i % m_nCols;
+    // A gap of a sixteenth of a column keeps a long name from running into the next one
+    // (or up to the window's edge).
+    const int right = static_cast<int>((col + 1) * cw + g.left - cw / 16);
+    const int bottom = row + 1 < m_nRows ? static_cast<int>((row + 1) * rh + g.top) : g.bottom;
+    return QRect(corner, QPoint(right - 1, bottom - 1));
+}

@@ -3,6 +3,7 @@
 // grid shape, the colours and the font size, and where each text stands for a given
 // control size. Row 0 of the grid is the title's; cells fill rows 1 and on, row by row.
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <array>
@@ -37,6 +38,12 @@ public:
     // Top-left corner of the title's cell and of cell i's.
     QPoint TitlePos(QSize size) const;
     QPoint CellPos(int i, QSize size) const;
+    // What each text is drawn inside: the title centred in row 0 across the grid (from
+    // y = 10); cell i from its corner to the next column's and the next row's (the last
+    // ones to the grid's edges). A cell in a row the grid does not have is empty: it
+    // would stand below the control, and is not drawn.
+    QRect TitleCell(QSize size) const;
+    QRect CellRect(int i, QSize size) const;
 
 private:
     QString m_strTitle;

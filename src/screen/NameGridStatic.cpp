@@ -4,7 +4,7 @@
 #include <QTimerEvent>
 
 #include "platform/ui/Font.h"
-#include "platform/ui/TextOut.h"
+#include "screen/FittedText.h"
 
 CNameGridStatic::CNameGridStatic(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -57,13 +57,13 @@ void CNameGridStatic::PaintGrid(QPainter& p, QSize size) const {
     const QFont font = m_pFont ? *m_pFont : QWidget::font();
     p.setFont(font);
     p.setPen(ui::ToQColor(m_model.TextColour()));
-    auto put = [&](QPoint pos, const QString& text) {
-        if (!text.isEmpty())
-            ui::TextOutTopLeft(p, pos.x(), pos.y(), text);
+    auto put = [&](const QRect& cell, const QString& text, bool centred) {
+        if (!text.isEmpty() && !cell.isEmpty())
+            fittedtext::Draw(p, font, text, cell, centred, m_pRecord);
     };
-    put(m_model.TitlePos(size), m_model.Title());
+    put(m_model.TitleCell(size), m_model.Title(), true);
     for (int i = 0; i < m_model.CellCount(); ++i)
-        put(m_model.CellPos(i, size), m_model.Cell(i));
+        put(m_model.CellRect(i, size), m_model.Cell(i), false);
     p.restore();
 }
 

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <optional>
 
+#include "screen/FittedText.h"
 #include "screen/NameGridModel.h"
 
 class QPainter;
@@ -38,6 +39,8 @@ public:
     bool IsRefreshing() const { return m_refresh.isActive(); }
 
     void PaintGrid(QPainter& painter, QSize size) const;
+    // Every later paint appends the box of each text it draws to record (none: nullptr).
+    void SetTextRecord(TextRecord* record) { m_pRecord = record; }
     QImage RenderImage() const;
 
 protected:
@@ -48,4 +51,5 @@ private:
     NameGridModel m_model;
     std::optional<QFont> m_pFont;
     QBasicTimer m_refresh;
+    TextRecord* m_pRecord = nullptr;
 };

@@ -5,37 +5,92 @@
 #include <optional>
 
 #include "platform/ui/Font.h"
-#include "platform/ui/TextOut.h"
+#include "screen/FittedText.h"
 
 namespace {
 
 constexpr ui::COLORREF kBlack = 0x000000;
 constexpr ui::COLORREF kGrey = 0x808080;
+constexpr ui::COLORREF kLightGrey = 0xC0C0C0;
 
-// Text placed by the top-left corner of its cell. The texts of one drawing share a size,
-// so the font of the last size is kept for the next text.
+// Each text drawn inside its cell by the font of its size, made to fit. The texts of
+// one drawing share a size, so the font of the last size is kept for the next text.
 class TextPen {
 public:
+    explicit TextPen(TextRecord* record) : m_record(record) {}
+
+    const QFont& FontOf(int size) {
+        if (!m_font || m_size != size) {
+            m_font = ui::MakePointFont(size, CResultChart::FontFace());
+            m_size = size;
+        }
+        return *m_font;
+    }
     void Draw(QPainter& p, const ChartText& t) {
         if (t.text.isEmpty())
             return;
-        if (!m_font || m_size != t.fontSize) {
-            m_font = ui::MakePointFont(t.fontSize, CResultChart::FontFace());
-            m_size = t.fontSize;
-        }
-        p.setFont(*m_font);
         p.setPen(ui::ToQColor(t.colour));
-        ui::TextOutTopLeft(p, t.pos.x(), t.pos.y(), t.text);
+        fittedtext::Draw(p, FontOf(t.fontSize), t.text, t.cell, t.centred, m_record);
     }
+    TextRecord* Record() const { return m_record; }
 
 private:
     std::optional<QFont> m_font;
     int m_size = 0;
+    TextRecord* m_record;
 };
 
 void DrawTexts(QPainter& p, TextPen& pen, const QList<ChartText>& texts) {
     for (const ChartText& t : texts)
         pen.Draw(p, t);
+}
+
+// The pie's labels stand at the ends of their lines (top-left corner at the outer
+// point). A label that would leave the plot rectangle is moved back inside it, and one
+// that would meet a label already drawn moves up or down, line by line, to the nearest
+// free place.
+void DrawPieLabels(QPainter& p, TextPen& pen, const QList<ChartPieSlice>& slices) {
+    QList<QRect> placed;
+    for (const ChartPieSlice& s : slices) {
+        const ChartText& t = s.label;
+        if (t.text.isEmpty() || t.cell.isEmpty())
+            continue;
+        const QRect area = t.cell;
+        // Never wider than half the plot, so that labels left and right of the pie both fit.
+        const TextFit fit = fittedtext::Fit(pen.FontOf(t.fontSize), t.text,
+                                            QSize(std::max(1, area.width() / 2), area.height()), p.device());
+        if (fit.shown.isEmpty())
+            continue;
+        QRect box(t.pos, fit.size);
+        box.moveRight(std::min(box.right(), area.right()));
+        box.moveLeft(std::max(box.left(), area.left()));
+        box.moveBottom(std::min(box.bottom(), area.bottom()));
+        box.moveTop(std::max(box.top(), area.top()));
+        auto free = [&](const QRect& r) {
+            if (!area.contains(r))
+                return false;
+            for (const QRect& other : placed)
+                if (other.intersects(r))
+                    return false;
+            return true;
+        };
+        const int step = box.height() + 1;
+        std::optional<QRect> chosen;
+        for (int k = 0; k * step <= area.height() && !chosen; ++k) {
+            for (int dir : {1, -1}) {
+                const QRect r = box.translated(0, dir * k * step);
+                if (free(r)) {
+                    chosen = r;
+                    break;
+                }
+            }
+        }
+        if (!chosen)
+            continue;
+        p.setPen(ui::ToQColor(t.colour));
+        fittedtext::DrawAt(p, fit, t.text, chosen->topLeft(), area, pen.Record());
+        placed.append(*chosen);
+    }
 }
 
 void Fill(QPainter& p, const ChartRect& r, ui::COLORREF colour) {
@@ -72,21 +127,36 @@ void DrawPie(QPainter& p, TextPen& pen, const ResultChartModel& m, QSize size) {
     const QRect lower = upper.translated(0, d);
     const QPoint c = layout.centre;
 
+    if (layout.empty) {
+        // Nothing counted: the bare cylinder in grey, then the labels with their zeros.
+        UseColour(p, kGrey);
+        p.drawEllipse(lower.adjusted(0, 0, -1, -1));
+        p.drawRect(QRect(upper.left(), c.y(), upper.width() - 1, d));
+        UseColour(p, kLightGrey);
+        p.drawEllipse(upper.adjusted(0, 0, -1, -1));
+        for (const ChartPieSlice& s : layout.slices) {
+            p.setPen(QPen(ui::ToQColor(kBlack), 1));
+            p.drawLine(s.labelOuter, s.labelInner);
+        }
+        DrawPieLabels(p, pen, layout.slices);
+        return;
+    }
+
     // Lower layer: the sectors moved down, the cut faces and the rims.
     for (int i = 0; i < layout.slices.size(); ++i) {
         const ChartPieSlice& s = layout.slices[i];
         if (!s.drawn)
             continue;
-        UseColour(p, ResultChartModel::DarkColour(i));
+        UseColour(p, ResultChartModel::DarkColour(s.colour));
         p.drawPie(lower, s.startAngle * 16, (s.endAngle - s.startAngle) * 16);
         const QPoint a = s.startPoint;
         const QPoint e = s.endPoint;
         if (i > 0) {
-            UseColour(p, ResultChartModel::DarkColour(i - 1));
+            UseColour(p, ResultChartModel::DarkColour(layout.slices[i - 1].colour));
             const QPoint cut[4] = {{a.x() - 1, a.y() + d}, {a.x() - 1, a.y()}, c, {c.x(), c.y() + d}};
             p.drawPolygon(cut, 4);
         }
-        UseColour(p, ResultChartModel::DarkColour(i));
+        UseColour(p, ResultChartModel::DarkColour(s.colour));
         const QPoint rim[4] = {{a.x() - 1, a.y() + d}, {e.x(), e.y() + d}, e, {a.x() - 1, a.y()}};
         p.drawPolygon(rim, 4);
     }
@@ -95,13 +165,13 @@ void DrawPie(QPainter& p, TextPen& pen, const ResultChartModel& m, QSize size) {
     for (int i = 0; i < layout.slices.size(); ++i) {
         const ChartPieSlice& s = layout.slices[i];
         if (s.upperSpan > 0) {
-            UseColour(p, ResultChartModel::BrightColour(i));
+            UseColour(p, ResultChartModel::BrightColour(s.colour));
             p.drawPie(upper, s.upperStart * 16, s.upperSpan * 16);
         }
         p.setPen(QPen(ui::ToQColor(kBlack), 1));
         p.drawLine(s.labelOuter, s.labelInner);
-        pen.Draw(p, s.label);
     }
+    DrawPieLabels(p, pen, layout.slices);
 
     if (d > 0) {
         p.setPen(QPen(ui::ToQColor(kGrey), 1));
@@ -162,7 +232,7 @@ void CResultChart::PaintChart(QPainter& p, QSize size) const {
     p.setRenderHint(QPainter::TextAntialiasing, true);
     Fill(p, {0, 0, size.width(), size.height()}, m_model.BackColour());
     Fill(p, ResultChartModel::PlotRect(size), m_model.PlotColour());
-    TextPen pen;
+    TextPen pen(m_pRecord);
     pen.Draw(p, m_model.TitleText(size));
 
     switch (m_model.DrawMode()) {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "screen/FittedText.h"
 #include "screen/ResultChartModel.h"
 
 class QPainter;
@@ -47,6 +48,12 @@ public:
     // The face of every chart text.
     static QString FontFace();
 
+    // Every later paint appends the box of each text it draws to record (none: nullptr).
+    void SetTextRecord(TextRecord* record) { m_pRecord = record; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    TextRecord* m_pRecord = nullptr;
 };

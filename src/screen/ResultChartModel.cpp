@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ColonList.h"
+#include "core/UiText.h"
 #include "platform/text/TextNum.h"
 
 namespace {
@@ -68,25 +69,26 @@ void ResultChartModel::SetDrawMode(int mode, int kind) {
 
 QList<ResultChartModel::Item> ResultChartModel::KindItems() const {
     QList<Item> items;
-    auto range = [&items](int firstValue, int count) {
+    auto range = [&items](int firstValue, int count, int firstSlice) {
         for (int k = 0; k < count; ++k)
-            items.append({firstValue + k, k});
+            items.append({firstValue + k, k, k >= firstSlice});
     };
     switch (m_nKind) {
     case 1:
+        // Expected and present delegates are head counts, not votes.
         if (m_strValue[0] == QLatin1String("1"))
-            range(1, 5);
+            range(1, 5, 2);
         else if (m_strValue[0] == QLatin1String("2"))
-            range(1, 6);
+            range(1, 6, 2);
         break;
     case 2:
     case 3:
-        range(0, 3);
+        range(0, 3, 0);
         break;
     case 4:
     case 5:
     case 7:
-        range(0, 5);
+        range(0, 5, 0);
         break;
     default: // kind 6 (scoring) and unknown kinds have no items
         break;
@@ -125,28 +127,40 @@ void ResultChartModel::SetVoteData(const QString& list1, const QString& list2, u
     m_pieCounts.clear();
 
     const QList<Item> items = KindItems();
-    for (const Item& item : items) {
+    m_pieColours.clear();
+    int slices = 0;
+    for (int i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
         const QString& valueText = m_strValue[item.value];
         // Counts are never negative; a negative number in a list counts as 0.
         const int value = std::max(0, text::WToI(valueText));
         m_barValues.append(value);
         m_barLabels.append(m_strLabel[item.label]);
+        if (!item.slice)
+            continue;
+        ++slices;
         if (valueText != QLatin1String("0")) {
             m_pieValues.append(value);
             m_pieLabels.append(m_strLabel[item.label]);
             m_pieCounts.append(valueText);
+            m_pieColours.append(i);
         }
     }
-    // Elections and sign-in counts with nothing counted still show a divided pie.
-    const bool substitute = (m_nKind == 2 || m_nKind == 3 || m_nKind == 4 || m_nKind == 5 || m_nKind == 7) &&
-                            !items.isEmpty() && m_pieValues.isEmpty();
-    if (substitute) {
-        for (const Item& item : items) {
-            m_pieValues.append(m_pieValues.isEmpty() ? 100 : 1);
-            m_pieLabels.append(m_strLabel[item.label]);
+    // Nothing counted: an empty pie that still names every choice with its zero.
+    if (slices > 0 && m_pieValues.isEmpty()) {
+        for (int i = 0; i < items.size(); ++i) {
+            if (!items[i].slice)
+                continue;
+            m_pieValues.append(0);
+            m_pieLabels.append(m_strLabel[items[i].label]);
             m_pieCounts.append(QStringLiteral("0"));
+            m_pieColours.append(i);
         }
     }
+    const QString persons = ReadUiText("Screen", "Persons");
+    const QString votes = ReadUiText("Screen", "Votes");
+    m_strPersons = persons.isEmpty() ? kPersons : persons;
+    m_strVotes = votes.isEmpty() ? kVotes : votes;
 
     const ChartRect plot = PlotRect(size);
     m_nSlotWidth = SlotWidthFor(int(items.size()), plot.Width());
@@ -197,15 +211,57 @@ int ResultChartModel::CentredX(int centre, const QString& text, int fontSize, in
     return centre - ((int(text.size()) / 2) * fontSize) / divisor;
 }
 
+namespace {
+
+// The heading band above the plot: the title's from the top, the caption's from 2 % of
+// the height; when both are shown they share it, the title above the caption.
+struct HeadingCells {
+    QRect title;
+    QRect caption;
+};
+
+HeadingCells Headings(QSize size, bool both) {
+    const int band = ResultChartModel::PlotRect(size).top;
+    const int captionTop = std::min(band, Trunc(0.02 * size.height()));
+    // Centred on the control, with the plot's margins left and right.
+    const ChartRect plot = ResultChartModel::PlotRect(size);
+    const int left = size.width() - plot.right;
+    const int width = size.width() - 2 * left;
+    if (!both)
+        return {QRect(left, 0, width, band), QRect(left, captionTop, width, band - captionTop)};
+    const int middle = std::max(captionTop, band / 2);
+    return {QRect(left, 0, width, middle), QRect(left, middle, width, band - middle)};
+}
+
+// Cell from x to right and from y to bottom (right and bottom outside it), inside the
+// control.
+QRect Cell(int x, int y, int right, int bottom, QSize size) {
+    return QRect(x, y, std::max(0, right - x), std::max(0, bottom - y))
+        .intersected(QRect(QPoint(0, 0), size));
+}
+
+} // namespace
+
 ChartText ResultChartModel::TitleText(QSize size) const {
     const int s = TitleFontSize(size);
-    return {m_strTitle, QPoint(CentredX(size.width() / 2, m_strTitle, s), 0), s, m_clrTitle};
+    const bool both = !m_strTitle.isEmpty() && !m_strCaption.isEmpty();
+    return {m_strTitle,
+            QPoint(CentredX(size.width() / 2, m_strTitle, s), 0),
+            s,
+            m_clrTitle,
+            Headings(size, both).title,
+            true};
 }
 
 ChartText ResultChartModel::CaptionText(QSize size) const {
     const int s = TitleFontSize(size);
-    return {m_strCaption, QPoint(CentredX(size.width() / 2, m_strCaption, s), Trunc(0.02 * size.height())), s,
-            m_clrTitle};
+    const bool both = !m_strTitle.isEmpty() && !m_strCaption.isEmpty();
+    return {m_strCaption,
+            QPoint(CentredX(size.width() / 2, m_strCaption, s), Trunc(0.02 * size.height())),
+            s,
+            m_clrTitle,
+            Headings(size, both).caption,
+            true};
 }
 
 ChartBarLayout ResultChartModel::BarLayout(QSize size) const {
@@ -217,16 +273,26 @@ ChartBarLayout ResultChartModel::BarLayout(QSize size) const {
     layout.depth = H / 60;
     layout.base = {plot.left + slot / 2, plot.bottom - H / 5, plot.right - slot / 2,
                    plot.bottom - H / 5 + H / 60};
-    for (int i = 0; i < m_barValues.size(); ++i) {
+    const int labelTop = plot.bottom - H / 5 + layout.depth;
+    const int count = int(m_barValues.size());
+    for (int i = 0; i < count; ++i) {
         ChartBar bar;
         bar.width = slot;
         bar.height = m_barValues[i];
         bar.x = plot.left + slot + 2 * slot * i;
         bar.y = plot.top + (4 * H) / 5 - bar.height;
         const int valueSlot = m_nKind == 1 ? i + 1 : i;
-        bar.value = {valueSlot < kValueSlots ? m_strValue[valueSlot] : QString(),
-                     QPoint(bar.x + slot / 4, bar.y - H / 10), s, m_clrTitle};
-        bar.label = {m_barLabels.value(i), QPoint(bar.x, plot.bottom - H / 5 + layout.depth), s, m_clrTitle};
+        // A value stands in the band of H/10 above its bar, up to the side of the next bar;
+        // a label under the base.
+        const int nextX = i + 1 < count ? plot.left + slot + 2 * slot * (i + 1) : plot.right + layout.depth;
+        const QPoint valuePos(bar.x + slot / 4, bar.y - H / 10);
+        bar.value = {valueSlot < kValueSlots ? m_strValue[valueSlot] : QString(), valuePos, s, m_clrTitle,
+                     Cell(valuePos.x(), std::max(plot.top, valuePos.y()), nextX - layout.depth, bar.y, size)};
+        // A quarter slot stays free before the next label (the last may use the margin
+        // right of the plot), so that neighbouring labels never read as one.
+        const int labelRight = (i + 1 < count ? nextX : size.width()) - slot / 4;
+        bar.label = {m_barLabels.value(i), QPoint(bar.x, labelTop), s, m_clrTitle,
+                     Cell(bar.x, labelTop, labelRight, plot.bottom, size)};
         layout.bars.append(bar);
     }
     return layout;
@@ -259,11 +325,15 @@ ChartPieLayout ResultChartModel::PieLayout(QSize size) const {
     int total = 0;
     for (int v : m_pieValues)
         total += v;
+    const int n = int(m_pieValues.size());
+    layout.empty = n > 0 && total == 0;
+    const QRect labelCell = ui::ToQRect(plot).intersected(QRect(QPoint(0, 0), size));
 
     int sum = 0;
-    for (int i = 0; i < m_pieValues.size(); ++i) {
+    for (int i = 0; i < n; ++i) {
         const int angle = m_pieValues[i];
         ChartPieSlice slice;
+        slice.colour = m_pieColours.value(i, i);
         slice.startAngle = sum;
         slice.endAngle = sum + angle;
         slice.drawn = angle > 0;
@@ -272,16 +342,21 @@ ChartPieLayout ResultChartModel::PieLayout(QSize size) const {
         if (i == 0) {
             // The first sector of the upper layer starts where the lower layer ended.
             slice.upperStart = total % 360;
-            slice.upperSpan = angle + (total > 0 ? 360 - total : 0);
+            slice.upperSpan = total > 0 ? angle + 360 - total : 0;
         } else {
             slice.upperStart = slice.startAngle;
             slice.upperSpan = angle;
         }
-        const double m = Radians(slice.endAngle - angle / 2);
+        // An empty pie names its choices at equal shares of the circle.
+        const double m = layout.empty ? Radians(360 * i / n + 180 / n) : Radians(slice.endAngle - angle / 2);
         slice.labelOuter = QPoint(Trunc(cx + bw * std::cos(m) / 1.3), Trunc(cy - bh * std::sin(m) / 1.3));
         slice.labelInner = QPoint(Trunc(cx + (bw / 4) * std::cos(m)), Trunc(cy - (bh / 4) * std::sin(m)));
-        slice.label = {m_pieLabels.value(i) + QLatin1Char(':') + m_pieCounts.value(i), slice.labelOuter, s,
-                       m_clrTitle};
+        slice.label = {m_pieLabels.value(i) + QLatin1Char(':') + m_pieCounts.value(i),
+                       slice.labelOuter,
+                       s,
+                       m_clrTitle,
+                       labelCell,
+                       false};
         layout.slices.append(slice);
         sum = slice.endAngle;
     }
@@ -303,9 +378,15 @@ QList<ChartText> ResultChartModel::TableTexts(QSize size) const {
     const int s = TitleFontSize(size);
     const int rowHeight = m_nKind == 1 ? H / 6 : H / 5;
 
+    // Each text's cell runs to the next column of its layout, less a gap that keeps
+    // neighbours apart (the last to the plot's right edge), and one row down.
+    const int gap = c / 8;
+    const int R = plot.right;
     QList<ChartText> texts;
-    auto put = [&](const QString& text, int x, int row) {
-        texts.append({text, QPoint(x, plot.top + row * rowHeight), s, m_clrItem});
+    auto put = [&](const QString& text, int x, int right, int row) {
+        const int y = plot.top + row * rowHeight;
+        const int end = right < R ? right - gap : R;
+        texts.append({text, QPoint(x, y), s, m_clrItem, Cell(x, y, end, y + rowHeight, size), false});
     };
     auto label = [this](int k) { return m_barLabels.value(k); };
 
@@ -318,42 +399,54 @@ QList<ChartText> ResultChartModel::TableTexts(QSize size) const {
             break;
         const bool percent = m_nPercentLayout == 1;
         for (int k = 0; k < rows; ++k) {
-            put(label(k), percent ? D : A, k);
-            put(m_strValue[k + 1], percent ? E : B, k);
-            put(k < 2 ? kPersons : kVotes, percent ? F : C, k);
+            const QString& unit = k < 2 ? m_strPersons : m_strVotes;
+            if (percent) {
+                put(label(k), D, E, k);
+                put(m_strValue[k + 1], E, F, k);
+                put(unit, F, G, k);
+            } else {
+                put(label(k), A, B, k);
+                put(m_strValue[k + 1], B, C, k);
+                put(unit, C, R, k);
+            }
         }
         if (percent) {
             for (int k = 2; k <= 4; ++k)
-                put(m_strValue[k + 5], G, k);
+                put(m_strValue[k + 5], G, R, k);
         }
         break;
     }
     case 2:
     case 3:
         for (int k = 1; k <= m_barValues.size(); ++k) {
-            put(label(k - 1), A, k);
-            put(m_strValue[k - 1], B, k);
-            put(kVotes, C, k);
+            put(label(k - 1), A, B, k);
+            put(m_strValue[k - 1], B, C, k);
+            put(m_strVotes, C, R, k);
         }
         break;
     case 4:
     case 5:
         for (int k = 0; k < m_barValues.size(); ++k) {
-            put(label(k), A, k);
-            put(m_strValue[k], B, k);
-            put(kVotes, C, k);
+            put(label(k), A, B, k);
+            put(m_strValue[k], B, C, k);
+            put(m_strVotes, C, R, k);
         }
         break;
     case 6:
-        put(m_strLabel[0], A, 1);
-        put(m_strValue[0], B, 1);
+        put(m_strLabel[0], A, B, 1);
+        put(m_strValue[0], B, R, 1);
         break;
     case 7:
         for (int k = 0; k < m_barValues.size(); ++k) {
-            put(label(k), A, k);
-            put(m_strValue[k], B, k);
+            // The quorum text (row 3) has no count beside it: its cell runs across the row.
+            if (k > 2 && m_strValue[k].isEmpty()) {
+                put(label(k), A, R, k);
+                continue;
+            }
+            put(label(k), A, B, k);
+            put(m_strValue[k], B, C, k);
             if (k <= 2)
-                put(kPersons, C, k);
+                put(m_strPersons, C, R, k);
         }
         break;
     default:
@@ -368,7 +461,10 @@ QList<ChartText> ResultChartModel::LineTexts(QSize size) const {
     const int centre = size.width() / 2;
     QList<ChartText> texts;
     auto put = [&](const QString& text, int y) {
-        texts.append({text, QPoint(CentredX(centre, text, s), y), s, m_clrItem});
+        // Across the plot's width: a long line keeps the plot's margins to the edges.
+        const ChartRect plot = PlotRect(size);
+        texts.append({text, QPoint(CentredX(centre, text, s), y), s, m_clrItem,
+                      Cell(plot.left, y, plot.right, y + step, size), true});
     };
     if (!m_strLine[1].isEmpty()) {
         put(m_strLine[0], step);
@@ -385,14 +481,21 @@ QList<ChartText> ResultChartModel::ListTexts(QSize size) const {
     const int W = plot.Width();
     const int rh = plot.Height() / 6;
     const int s = TitleFontSize(size);
+    const QString& footer = m_strLine[2];
+    const int footerTop = plot.top + 5 * rh;
     QList<ChartText> texts;
     for (int k = 0; k < 5; ++k) {
         const int y = plot.top + rh / 2 + k * rh;
-        texts.append({m_strListItem[k], QPoint(plot.left + (W / 2) / 3, y), s, m_clrItem});
-        texts.append({m_strListItem[k + 5], QPoint(plot.left + W / 2, y), s, m_clrItem});
+        // The last row gives way to a footer below it.
+        const int bottom = k == 4 && !footer.isEmpty() ? footerTop : y + rh;
+        const int leftX = plot.left + (W / 2) / 3;
+        const int rightX = plot.left + W / 2;
+        texts.append({m_strListItem[k], QPoint(leftX, y), s, m_clrItem,
+                      Cell(leftX, y, rightX - W / 48, bottom, size), false});
+        texts.append({m_strListItem[k + 5], QPoint(rightX, y), s, m_clrItem,
+                      Cell(rightX, y, plot.right, bottom, size), false});
     }
-    const QString& footer = m_strLine[2];
-    texts.append({footer, QPoint(CentredX((plot.left + plot.right) / 2, footer, s, 15), plot.top + 5 * rh), s,
-                  m_clrItem});
+    texts.append({footer, QPoint(CentredX((plot.left + plot.right) / 2, footer, s, 15), footerTop), s,
+                  m_clrItem, Cell(plot.left, footerTop, plot.right, plot.bottom, size), true});
     return texts;
 }

@@ -23,12 +23,19 @@ constexpr int CHART_LIST = 5;
 // A rectangle given by its edges; right and bottom are outside it (as in a fill).
 using ChartRect = ui::RECT;
 
-// One text: the top-left corner of its cell, its font size in tenths of a point, its colour.
+// One text: the top-left corner of its place (for a centred text the estimate of the
+// character count), its font size in tenths of a point, its colour, and the cell it is
+// drawn inside: the top of the drawn line at the cell's top, left-aligned at the
+// cell's left or centred on the cell by the measured width, made smaller and elided
+// where it does not fit. Cells of one drawing never overlap and stay inside the
+// control.
 struct ChartText {
     QString text;
     QPoint pos;
     int fontSize = 0;
     ui::COLORREF colour = 0;
+    QRect cell;
+    bool centred = false;
 };
 
 // One bar of CHART_BAR: the bar stands on y + height; the side is `depth` rectangles
@@ -50,6 +57,7 @@ struct ChartBarLayout {
 
 // One slice of CHART_PIE. Angles in whole degrees, counter-clockwise from 3 o'clock.
 struct ChartPieSlice {
+    int colour = 0;     // series colour of the slice: the index of its item
     int startAngle = 0; // running sum before the slice
     int endAngle = 0;   // running sum after it
     bool drawn = false; // false for a slice of 0 degrees: no sector and no faces
@@ -58,8 +66,8 @@ struct ChartPieSlice {
     int upperStart = 0; // sector of the upper layer (the first one also covers what
     int upperSpan = 0;  // the truncation of the angles left over)
     QPoint labelOuter;  // the label line runs from here to labelInner; the text stands here
-    QPoint labelInner;
-    ChartText label;
+    QPoint labelInner;  // (its cell is the plot rectangle: the paint moves a label that would
+    ChartText label;    // leave it or meet another one)
 };
 
 struct ChartPieLayout {
@@ -67,7 +75,8 @@ struct ChartPieLayout {
     QPoint centre;
     int depth = 0;
     QList<ChartPieSlice> slices;
-    QPoint edgeTop; // the grey left edge of the cylinder runs `depth` pixels down from here
+    bool empty = false; // nothing counted: a plain grey pie, the labels spread evenly
+    QPoint edgeTop;     // the grey left edge of the cylinder runs `depth` pixels down from here
 };
 
 class ResultChartModel {
@@ -122,6 +131,7 @@ public:
     const QList<int>& PieValues() const { return m_pieValues; } // slice angles in degrees
     const QStringList& PieLabels() const { return m_pieLabels; }
     const QStringList& PieCounts() const { return m_pieCounts; }
+    const QList<int>& PieColours() const { return m_pieColours; } // item index of each slice
     int SlotWidth() const { return m_nSlotWidth; }
 
     // Geometry for a control of the given size (client rectangle at 0, 0).
@@ -141,10 +151,13 @@ public:
     QList<ChartText> ListTexts(QSize size) const;
 
 private:
-    // Data slot and label slot of each item of the current kind.
+    // Data slot and label slot of each item of the current kind; a head count (the
+    // expected and present delegates of a yes/no or satisfaction result) is a bar and a
+    // table row but no slice of the pie.
     struct Item {
         int value;
         int label;
+        bool slice = true;
     };
     QList<Item> KindItems() const;
     int SlotWidthFor(int itemCount, int plotWidth) const;
@@ -169,5 +182,9 @@ private:
     QList<int> m_pieValues;
     QStringList m_pieLabels;
     QStringList m_pieCounts;
+    QList<int> m_pieColours;
     int m_nSlotWidth = 0;
+    // The unit words of the table ("人", "票" in the Chinese interface), read with the data.
+    QString m_strPersons = QStringLiteral("人");
+    QString m_strVotes = QStringLiteral("票");
 };

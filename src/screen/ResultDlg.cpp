@@ -185,8 +185,9 @@ QString CResultDlg::Labels() const {
         return label;
     }
     case 6:
-        return Items({m_strYD, m_strQD, QStringLiteral("满意"), QStringLiteral("基本满意"),
-                      QStringLiteral("不满意"), m_strMsgVote[3]});
+        return Items({m_strYD, m_strQD, ReadUiText("Screen", "Satisfied"),
+                      ReadUiText("Screen", "FairlySatisfied"), ReadUiText("Screen", "Dissatisfied"),
+                      m_strMsgVote[3]});
     default:
         return QString();
     }
@@ -197,7 +198,7 @@ void CResultDlg::ShowResultView(int mode) {
     CResultChart* charts[] = {screenChart, &m_chart};
     for (CResultChart* chart : charts)
         if (chart)
-            chart->SetCaption(QStringLiteral("投票结果"), kWhite);
+            chart->SetCaption(ReadUiText("Screen", "ResultCaption"), kWhite);
 
     if (m_nVoteType >= 0 && m_nVoteType <= 6) {
         m_strTypeName = m_strVoteType[size_t(m_nVoteType)];

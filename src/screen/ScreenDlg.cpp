@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include "core/ConfApp.h"
 #include "platform/ui/Font.h"
@@ -38,6 +39,11 @@ CScreenDlg::CScreenDlg()
     m_wndText.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_wndText.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_wndText.document()->setDefaultFont(font);
+    // The audience reads this text; only the program writes it.
+    m_wndText.setReadOnly(true);
+    m_wndText.setContextMenuPolicy(Qt::NoContextMenu);
+    m_wndText.setTextInteractionFlags(Qt::NoTextInteraction);
+    m_wndText.setFocusPolicy(Qt::NoFocus);
     m_wndChart.setObjectName(QStringLiteral("IDC_SCREEN_CHART"));
     m_wndGrid.setObjectName(QStringLiteral("IDC_SCREEN_GRID"));
     for (QWidget* panel : {static_cast<QWidget*>(&m_wndText), static_cast<QWidget*>(&m_wndChart),
@@ -58,11 +64,39 @@ CScreenDlg* CScreenDlg::CreateScreenWindow() {
     return theApp.m_pScreenWnd;
 }
 
-void CScreenDlg::PlaceOnSecondMonitor(int width, int height) {
+QScreen* CScreenDlg::SecondMonitor() {
     const QScreen* primary = QGuiApplication::primaryScreen();
-    const int x = primary ? primary->geometry().width() : 0;
-    setGeometry(x, 0, width, height);
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != primary)
+            return screen;
+    return nullptr;
+}
+
+QPoint CScreenDlg::SecondMonitorOrigin() {
+    if (const QScreen* second = SecondMonitor())
+        return second->geometry().topLeft();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return QPoint(primary ? primary->geometry().width() : 0, 0);
+}
+
+void CScreenDlg::PlaceOnSecondMonitor(int width, int height) {
+    // A monitor of another X screen has its own coordinates: the window moves there
+    // first. A shown window is made anew on that screen, so it is hidden for the move
+    // and shown again at its place.
+    QScreen* second = SecondMonitor();
+    if (second && !windowHandle())
+        create();
+    const bool move = second && windowHandle() && windowHandle()->screen() != second;
+    const bool shown = isVisible();
+    if (move) {
+        if (shown)
+            hide();
+        windowHandle()->setScreen(second);
+    }
+    setGeometry(QRect(SecondMonitorOrigin(), QSize(width, height)));
     m_wndText.setGeometry(0, 0, width, height);
+    if (move && shown)
+        show();
     update();
 }
 
@@ -95,6 +129,16 @@ void CScreenDlg::ClearText() {
 
 void CScreenDlg::SetTextBackColor(ui::COLORREF colour) {
     m_wndText.SetBackgroundColor(colour & 0xFFFFFF);
+}
+
+void CScreenDlg::SetTextColor(ui::COLORREF colour) {
+    QPalette p = m_wndText.palette();
+    p.setColor(QPalette::Text, ui::ToQColor(colour & 0xFFFFFF));
+    m_wndText.setPalette(p);
+}
+
+ui::COLORREF CScreenDlg::GetTextColor() const {
+    return ui::FromQColor(m_wndText.palette().color(QPalette::Text));
 }
 
 void CScreenDlg::LoadRtfFile(const QString& path) {

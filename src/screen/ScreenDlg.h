@@ -6,8 +6,11 @@
 // operator's screen), and shows one of three panels that cover it: the rich text
 // (banners, motion texts, documents, inserted texts), the result chart and the name
 // grid. The window draws nothing itself; callers fill the public panels directly and
-// switch between them with the operations below.
+// switch between them with the operations below. The text panel is for reading only:
+// it takes no typing, no focus and has no context menu.
 #include <QWidget>
+
+class QScreen;
 
 #include "controls/RichTextCtrl.h"
 #include "platform/ui/Color.h"
@@ -28,8 +31,14 @@ public:
     // theApp.m_pScreenWnd; later calls return it. Nothing deletes it.
     static CScreenDlg* CreateScreenWindow();
 
-    // Moves the window to x = width of the primary screen, y = 0, size width x height,
-    // and sizes the text panel to (0, 0, width, height).
+    // The audience's monitor: the first screen of the application's list that is not the
+    // primary one (wherever it lies, or on another X screen); none with a single screen.
+    static QScreen* SecondMonitor();
+    // Its top-left corner; with a single screen the point just beyond the primary
+    // screen's right edge (x = its width, y = 0).
+    static QPoint SecondMonitorOrigin();
+    // Moves the window to SecondMonitorOrigin() with size width x height, on that
+    // monitor, and sizes the text panel to (0, 0, width, height).
     void PlaceOnSecondMonitor(int width, int height);
     void ShowTextPanel();
     // Shows the chart (the others hidden) at (0, 0) with the size, and repaints it.
@@ -39,9 +48,18 @@ public:
     // Deletes the whole text of the text panel.
     void ClearText();
     void SetTextBackColor(ui::COLORREF colour);
+    // The colour of the text panel's texts that carry no colour of their own (the
+    // screen's text colour); a run with an explicit colour keeps it.
+    void SetTextColor(ui::COLORREF colour);
+    ui::COLORREF GetTextColor() const;
     // Replaces the text panel's content by the RTF file and clears its modified flag.
     // A missing, unreadable or non-RTF file leaves the panel empty, without a message.
     void LoadRtfFile(const QString& path);
+
+    // Set while the insert display has its text on the text panel: prompts that would
+    // switch to another panel wait until it is cleared.
+    void SetInsertShowing(bool showing) { m_bInsertShowing = showing; }
+    bool InsertShowing() const { return m_bInsertShowing; }
 
     CRichTextCtrl m_wndText;
     CResultChart m_wndChart;
@@ -49,4 +67,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_bInsertShowing = false;
 };

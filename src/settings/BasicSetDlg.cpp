@@ -15,6 +15,7 @@
 #include "core/Password.h"
 #include "core/ScreenSize.h"
 #include "core/UiText.h"
+#include "platform/serial/SerialPorts.h"
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
@@ -258,6 +259,7 @@ void CBasicSetDlg::OnInitDialog() {
     m_strMsgUnitRange = ReadUiText("Frmbasicset", "Setcell_Clew");
     m_strMsgPortOrder = ReadUiText("Frmbasicset", "Setcom_clew");
     m_strMsgPortEmpty = ReadUiText("Frmbasicset", "Setcom_empty");
+    m_strMsgPortRange = ReadUiText("Frmbasicset", "Setcom_range").arg(serial::MAX_PORT);
     m_strMsgPassDiffer = ReadUiText("Frmbasicset", "SetPass_clew");
     m_strMsgPassWrong = ReadUiText("Frmbasicset", "SetPass_cell1");
     m_strMsgPassChanged = ReadUiText("Frmbasicset", "SetPass_cell2");
@@ -454,10 +456,18 @@ void CBasicSetDlg::OnUnitCountOk() {
         Tell(m_strMsgUnitRange);
         return;
     }
-    if (!WriteSettings(QStringLiteral("cellnum = ?"), {n}))
+    // A stored chair count above the new unit count comes down to it in the same
+    // statement: the stored chairs are never more than the stored units.
+    if (!WriteSettings(QStringLiteral("cellnum = ?, cinnum = case when cast(cinnum as integer) > ? then ? "
+                                      "else cinnum end"),
+                       {n, n, n}))
         return; // the connection has told the operator; the running count stays
     // The link's polls and every page's unit loops follow from now on.
     theApp.SetUnitCounts(n, theApp.m_nChairCount);
+    if (text::WToI(Edit(IDC_CHAIR_COUNT)->text()) > n) {
+        m_strChairCount = QString::number(n);
+        Edit(IDC_CHAIR_COUNT)->setText(m_strChairCount);
+    }
     Tell(m_strMsgUnitOk);
     if (m_fnUnitCountChanged)
         m_fnUnitCountChanged();
@@ -487,12 +497,15 @@ void CBasicSetDlg::OnPortRangeOk() {
         Tell(m_strMsgPortEmpty);
         return;
     }
+    // Only ports the serial layer has (COM1 and up); a refusal leaves the fields as typed,
+    // so a second OK cannot store anything the first one refused.
     const int low = text::WToI(m_strComLow);
     const int high = text::WToI(m_strComHigh);
+    if (low < 1 || high < 1 || low > serial::MAX_PORT || high > serial::MAX_PORT) {
+        Tell(m_strMsgPortRange);
+        return;
+    }
     if (high < low) {
-        m_strComLow = m_strComHigh = QStringLiteral("0");
-        Edit(IDC_COM_LOW)->setText(m_strComLow);
-        Edit(IDC_COM_HIGH)->setText(m_strComHigh);
         Tell(m_strMsgPortOrder);
         return;
     }

@@ -135,7 +135,8 @@ public:
     int m_nScreenX = 1024;
     ui::COLORREF m_crScreenBack = 0, m_crScreenText = 0;
     QString m_strScreenWidth, m_strScreenHeight;
-    QString m_strMsgMarkErr, m_strMsgCaption, m_strMsgUnitRange, m_strMsgPortOrder, m_strMsgPortEmpty;
+    QString m_strMsgMarkErr, m_strMsgCaption, m_strMsgUnitRange, m_strMsgPortOrder, m_strMsgPortEmpty,
+        m_strMsgPortRange;
     QString m_strMsgPassDiffer, m_strMsgPassWrong, m_strMsgPassChanged, m_strMsgPassEmpty;
     QString m_strMsgUnitOk, m_strMsgChairLow, m_strMsgChairHigh;
     QString m_strBtnOpenScreen, m_strBtnCloseScreen;

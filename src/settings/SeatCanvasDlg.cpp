@@ -73,11 +73,17 @@ bool CSeatCanvasDlg::event(QEvent* e) {
 
 void CSeatCanvasDlg::OnSeatCommand(intptr_t command) {
     switch (command) {
-    case SEATCMD_LOAD:
+    case SEATCMD_LOAD: {
         m_bCarrying = 0;
-        LoadSeatIni(&m_content, SeatFile());
+        QStringList damaged;
+        LoadSeatIni(&m_content, SeatFile(), &damaged);
         HookSeats();
+        PlaceContent();
+        if (!damaged.isEmpty())
+            ui::MessageBox(this, DamagedSeatFileText(SeatFile(), damaged), m_strMsgCaption,
+                           ui::MB_OK | ui::MB_ICONWARNING);
         break;
+    }
     case SEATCMD_BUILD:
         BuildGrid();
         break;
@@ -149,6 +155,7 @@ void CSeatCanvasDlg::BuildGrid() {
             break; // the table is full
     }
     HookSeats();
+    PlaceContent();
 }
 
 void CSeatCanvasDlg::HookSeats() {
@@ -176,7 +183,7 @@ void CSeatCanvasDlg::OnSeatClicked(int id) {
     if (m_bCarrying && m_bMoveMode) {
         // Dropped where it stands.
         m_bCarrying = 0;
-        update();
+        PlaceContent();
         return;
     }
     m_nCarriedId = id;
@@ -192,7 +199,10 @@ bool CSeatCanvasDlg::OnMouseMove(const QPoint& client) {
         m_bCarrying = 0;
         return false;
     }
-    const QPoint at = m_content.mapFrom(this, client);
+    // The seat stays in the seat area with its label, where the file is read back.
+    QPoint at = m_content.mapFrom(this, client);
+    at.setX(std::clamp(at.x(), 0, SEAT_AREA_WIDTH - SEAT_BUTTON_SIZE));
+    at.setY(std::clamp(at.y(), 0, SEAT_AREA_HEIGHT - SEAT_LABEL_HEIGHT - SEAT_BUTTON_SIZE));
     button->setGeometry(at.x(), at.y(), SEAT_BUTTON_SIZE, SEAT_BUTTON_SIZE);
     if (CLabelStatic* label = SeatLabel(&m_content, n))
         label->setGeometry(at.x(), at.y() + SEAT_BUTTON_SIZE, SEAT_BUTTON_SIZE, SEAT_LABEL_HEIGHT);

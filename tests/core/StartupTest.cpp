@@ -243,7 +243,8 @@ TEST(Startup, AForeignWriteTransactionIsSeen) {
 }
 
 // A language file of an older installation, in GB18030 without a byte-order mark: its
-// texts are read. One that is neither UTF-8 nor GB18030 is named at start.
+// texts are read. One that is neither UTF-8 nor GB18030 is named at start, and what it
+// gives is read as UTF-8.
 TEST(Startup, AGb18030LanguageFileIsRead) {
     RuntimeDirScope rt;
     ProgramDir pd;
@@ -274,7 +275,7 @@ TEST(Startup, AGb18030LanguageFileIsRead) {
     MessageBoxRecorder boxes;
     QString title = QStringLiteral("x");
     theApp.InitInstance(pd.Path(), [&] { title = ReadUiText("Public", "VoteTitle"); });
-    EXPECT_EQ(title, "");
+    EXPECT_EQ(title, QString(QChar(0xFFFD))); // what it gives is used, the stray byte marked
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Boxes()[0].text.contains(file)) << boxes.Boxes()[0].text.toStdString();
     EXPECT_TRUE(boxes.Boxes()[0].text.contains("GB18030"));

@@ -14,6 +14,8 @@
 #include "core/UiText.h"
 #include "discuss/DiscussFixture.h"
 #include "link/LinkProtocol.h"
+#include "meeting/InsertShowDlg.h"
+#include "screen/ScreenDlg.h"
 
 using namespace discusstest;
 using testsupport::MessageBoxRecorder;
@@ -357,6 +359,46 @@ TEST_F(DiscussPage, TheNewestOpenMicrophoneNamesTheSpeaker) {
     theApp.m_units[1].micOpen = 0;
     testsupport::Spin(300);
     EXPECT_EQ(PromptLine(), QStringLiteral("王芳正在发言"));
+}
+
+TEST_F(DiscussPage, TheSpeakerPromptWaitsWhileTheInsertDisplayShowsItsText) {
+    pd.UseLanguage(QStringLiteral("/System/Menu/menu_e.ini"));
+    Open();
+    QTest::mouseClick(page->m_pNamePrompt, Qt::LeftButton);
+    auto tick = [&] { page->OnTimer(CDiscussDlg::TIMER_SPEAKER_PROMPT); };
+    OpenMics({3});
+    tick();
+    EXPECT_EQ(PromptLine(), QStringLiteral("李娜 is speaking"));
+    CScreenDlg* screen = Screen();
+    ASSERT_TRUE(screen->m_wndChart.isVisibleTo(screen));
+
+    // The operator sends a text with the insert display (as the frame runs it).
+    auto insert = std::make_unique<CInsertShowDlg>(nullptr);
+    insert->m_clrBack = 0x000000;
+    insert->m_clrScreenText = 0x00FFFF;
+    insert->show();
+    insert->m_richText.insertPlainText(QStringLiteral("休会十分钟"));
+    QTest::mouseClick(&insert->m_btnSend, Qt::LeftButton);
+    ASSERT_TRUE(screen->m_wndText.isVisibleTo(screen));
+    // A new speaker, the microphone closing, and many ticks: the inserted text stays.
+    OpenMics({1});
+    for (int i = 0; i < 10; ++i)
+        tick();
+    theApp.m_units[0].micOpen = 0;
+    tick();
+    EXPECT_TRUE(screen->m_wndText.isVisibleTo(screen));
+    EXPECT_FALSE(screen->m_wndChart.isVisibleTo(screen));
+    EXPECT_EQ(screen->m_wndText.toPlainText(), QStringLiteral("休会十分钟"));
+    // In the screen's text colour on the screen's black.
+    EXPECT_EQ(screen->GetTextColor(), 0x00FFFFu);
+
+    // Closed: the prompt resumes with the speaker of the moment.
+    QTest::mouseClick(&insert->m_btnExit, Qt::LeftButton);
+    EXPECT_FALSE(screen->InsertShowing());
+    tick();
+    EXPECT_TRUE(screen->m_wndChart.isVisibleTo(screen));
+    EXPECT_EQ(PromptLine(), QStringLiteral("李娜 is speaking"));
+    insert.reset();
 }
 
 TEST_F(DiscussPage, TheBackgroundPictureIsAPlainNameUnderPhoto) {

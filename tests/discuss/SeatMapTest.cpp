@@ -2,6 +2,7 @@
 // 100 ms, clicks reported to the page by the seat's caption, and scrolling.
 #include <QFile>
 #include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "controls/LabelStatic.h"
@@ -149,6 +150,48 @@ TEST_F(SeatMap, AClickReportsTheCaptionsUnit) {
     // Every seat is found by its text.
     EXPECT_EQ(AccessibleName(map->Button(1)), "7");
     EXPECT_EQ(AccessibleName(map->Button(3)), "chair");
+}
+
+TEST_F(SeatMap, ADamagedSeatFileGivesClickableSeatsAndOneMessage) {
+    testsupport::MessageBoxRecorder boxes;
+    QByteArray file = SeatRow(3);
+    file.replace("right=42\r\n", "right=99999999999\r\n");
+    file.replace("[Control2]\r\ncaption=2\r\nleft=52\r\ntop=10\r\n",
+                 "[Control2]\r\ncaption=2\r\nleft=52\r\ntop=2147483647\r\n");
+    Open(file, 3);
+    // One message, naming the file and each damaged value once.
+    ASSERT_EQ(boxes.Count(), 1);
+    const QString text = boxes.Texts()[0];
+    EXPECT_TRUE(text.startsWith(ReadUiText("SeatFile", "MsgDamaged"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(pd.File("/System/seat.ini")));
+    EXPECT_EQ(text.count(QStringLiteral("[Control1] right=99999999999")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("[Control2] top=2147483647")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("\n[")), 2);
+    EXPECT_EQ(boxes.Boxes()[0].caption, ReadUiText("FrmMootset", "MsgClew"));
+
+    // Seat 1 has its usual size: no button spreads over the map.
+    EXPECT_EQ(map->Button(1)->geometry(), QRect(0, 10, 42, 42));
+    EXPECT_EQ(map->Seats()->childAt(QPoint(400, 30)), nullptr);
+    EXPECT_EQ(map->Seats()->childAt(QPoint(1000, 800)), nullptr);
+    // Seat 2 lies at the bottom of the seat area, its label inside the content.
+    const QRect second = map->Button(2)->geometry();
+    EXPECT_EQ(second, QRect(52, SEAT_AREA_HEIGHT - SEAT_LABEL_HEIGHT - 42, 42, 42));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(map->Seats()->rect().contains(SeatLabel(map->Seats(), n)->geometry())) << n;
+
+    // Every seat can be clicked, seat 2 once the map is scrolled down to it.
+    for (int u = 1; u <= 3; ++u)
+        Unit(u).online = 1;
+    ASSERT_TRUE(Shows(2, SEAT_PIC_MIC_CLOSED, true));
+    QTest::mouseClick(map->Button(1), Qt::LeftButton);
+    QTest::mouseClick(map->Button(3), Qt::LeftButton);
+    map->m_vScroll.triggerAction(QAbstractSlider::SliderToMaximum);
+    const QRect shown = QRect(map->Button(2)->mapTo(map.get(), QPoint(0, 0)), second.size());
+    EXPECT_TRUE(map->Seats()->parentWidget()->geometry().contains(shown)) << "seat 2 within the view";
+    QTest::mouseClick(map->Button(2), Qt::LeftButton);
+    using Notice = std::pair<intptr_t, intptr_t>;
+    EXPECT_EQ(page.received, (QList<Notice>{{0, 1}, {0, 3}, {0, 2}}));
+    EXPECT_EQ(boxes.Count(), 1);
 }
 
 TEST_F(SeatMap, ScrollingMovesTheSeatsAndStopsAtTheEnds) {

@@ -222,8 +222,8 @@ TEST_F(SignInPage, EachStepRequestsItsWordAndShowsItsPrompt) {
 }
 
 TEST_F(SignInPage, TheUnitListHoldsEveryUnit) {
-    // A later row of the same number and a row of "05": the list takes the first row
-    // whose number is exactly the unit's.
+    // A later row of the same number and a row of "025": the list takes the first row
+    // of the unit's number, read by value.
     AddDelegate(kMeeting, QStringLiteral("5"), QStringLiteral("second five"));
     AddDelegate(kMeeting, QStringLiteral("025"), QStringLiteral("twenty-five"));
     {
@@ -237,10 +237,10 @@ TEST_F(SignInPage, TheUnitListHoldsEveryUnit) {
         EXPECT_EQ(page->m_listStatus.GetItemText(0, 4), QStringLiteral("20"));
         EXPECT_EQ(page->m_listStatus.GetItemText(0, 6), QStringLiteral("已签到"));
         EXPECT_EQ(page->m_listStatus.GetItemText(10, 4), QStringLiteral("30"));
-        EXPECT_EQ(page->m_listStatus.GetItemText(5, 5), QString()); // unit 25: no row "25"
+        EXPECT_EQ(page->m_listStatus.GetItemText(5, 5), QStringLiteral("twenty-five")); // unit 25
         EXPECT_EQ(page->m_listStatus.GetItemText(11, 4), QString());
-        // The names of the name lists read the numbers as numbers, the later row winning.
-        EXPECT_EQ(page->m_strUnitName[4], QStringLiteral("second five"));
+        // The name lists take the same delegates.
+        EXPECT_EQ(page->m_strUnitName[4], QStringLiteral("代表5"));
         EXPECT_EQ(page->m_strUnitName[24], QStringLiteral("twenty-five"));
     }
     // 250 units: fourteen groups; unit 250 in row 2 of the last one.
@@ -387,7 +387,7 @@ TEST_F(SignInPage, ASingleUnitOutOfRangeOnlyEmptiesTheEdit) {
     EXPECT_EQ(boxes.Count(), 0);
 }
 
-TEST_F(SignInPage, ASupplementarySignInKeepsTheSignInsAndTakesTheNameLists) {
+TEST_F(SignInPage, ASupplementarySignInKeepsTheSignInsAndTheNameListButtons) {
     auto page = MakePage(20);
     RunSignIn(*page, {1, 2, 3});
     ASSERT_TRUE(page->m_btnPresentList.isEnabled());
@@ -399,11 +399,18 @@ TEST_F(SignInPage, ASupplementarySignInKeepsTheSignInsAndTakesTheNameLists) {
     EXPECT_EQ(theApp.m_units[0].signedIn, 1);
     EXPECT_EQ(theApp.m_bSignInDone, 0);
     EXPECT_EQ(Chart().Line(0), QStringLiteral("现在开始补签到"));
-    for (QWidget* w : std::initializer_list<QWidget*>{&page->m_btnPresentList, &page->m_btnPresentDown,
-                                                      &page->m_btnAbsentList, &page->m_btnStart})
+    EXPECT_FALSE(page->m_btnStart.isEnabled());
+    // The name-list buttons stay as they were: the present list and its arrows usable,
+    // the absent list's arrows not.
+    for (QWidget* w : std::initializer_list<QWidget*>{&page->m_btnPresentList, &page->m_btnPresentUp,
+                                                      &page->m_btnPresentDown, &page->m_btnAbsentList})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    for (QWidget* w : std::initializer_list<QWidget*>{&page->m_btnAbsentUp, &page->m_btnAbsentDown})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     Fire(*page, CSignInDlg::TIMER_SIGNIN_SUPPLEMENT, 1000);
     ExpectRequest(LINK_CMD_SIGNIN_SUPPLEMENT, LINK_MODE_COMMAND);
+    for (QWidget* w : std::initializer_list<QWidget*>{&page->m_btnPresentList, &page->m_btnAbsentList})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
 TEST_F(SignInPage, TheCountdownOnThePageAndTheScreen) {

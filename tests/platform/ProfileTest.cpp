@@ -32,16 +32,36 @@ TEST(Profile, EncodingsWithoutAMark) {
     } cases[] = {
         {"UTF-8", text.toUtf8(), QStringLiteral("表决结果")},
         {"GB18030", legacy, QStringLiteral("表决结果")},
-        {"neither", QByteArray("[Public]\r\nVoteTitle=\x81\r\n"), QString()},
+        // Neither: read as UTF-8, the stray byte as U+FFFD, and said so.
+        {"neither", QByteArray("[Public]\r\nVoteTitle=\x81\r\n"), QString(QChar(0xFFFD))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = WriteFile(dir, QString::fromLatin1(c.name) + ".ini", c.bytes);
         EXPECT_EQ(profile::GetString(file, "Public", "VoteTitle"), c.title);
-        EXPECT_EQ(profile::Sections(file).isEmpty(), c.title.isEmpty());
+        EXPECT_EQ(profile::Sections(file), QStringList{"Public"});
+        EXPECT_EQ(profile::Decodes(file), std::string(c.name) != "neither");
     }
+    EXPECT_TRUE(profile::Decodes(dir.path() + "/none.ini"));
     EXPECT_EQ(profile::GetString(dir.path() + "/GB18030.ini", "Public", "RunErr"),
               QStringLiteral("程序已经运行！€"));
+}
+
+// A seat or camera file with one damaged byte keeps every other key: read as missing,
+// the layout would be lost at the next save.
+TEST(Profile, OneStrayByteKeepsEveryOtherKey) {
+    QTemporaryDir dir;
+    const QString file = WriteFile(
+        dir, "seat.ini",
+        QString("[1]\r\nleft=10\r\ntop=20\r\ncaption=\u00FF张三\r\n[2]\r\nleft=70\r\ncaption=李四\r\n")
+            .toUtf8()
+            .replace("\xC3\xBF", "\xA0"));
+    EXPECT_FALSE(profile::Decodes(file));
+    EXPECT_EQ(profile::GetInt(file, "1", "left", 0), 10);
+    EXPECT_EQ(profile::GetInt(file, "1", "top", 0), 20);
+    EXPECT_EQ(profile::GetString(file, "1", "caption"), QString(QChar(0xFFFD)) + QStringLiteral("张三"));
+    EXPECT_EQ(profile::GetString(file, "2", "caption"), QStringLiteral("李四"));
+    EXPECT_EQ(profile::GetInt(file, "2", "left", 0), 70);
 }
 
 TEST(Profile, LookupIgnoresBlanksAndCase) {
@@ -143,6 +163,86 @@ TEST(Profile, FailedWriteKeepsTheOldFile) {
     QTemporaryDir dir;
     const QString file = dir.path() + "/missing-folder/a.ini";
     EXPECT_FALSE(profile::WriteString(file, "S", "k", "v"));
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+TEST(Profile, AWriteLeavesEveryOtherLineByteForByte) {
+    QTemporaryDir dir;
+    // A camera file as another program left it: bytes that are no UTF-8 (0xA0, a cut
+    // sequence), LF and CR LF lines, blanks, comments, Chinese text, no last line end.
+    const QByteArray before = QByteArrayLiteral("; cameras\r\n"
+                                                "[Camera1]\n"
+                                                "  Name = Hall \xA0 left\r\n"
+                                                "Preset=3\r\n"
+                                                "Note=\xE4\xBC\r\n"
+                                                "\r\n"
+                                                "[Camera2]\r\n"
+                                                "Name=\xE4\xB8\xBB\xE5\xB8\xAD\r\n"
+                                                "Preset=7");
+    const QString file = WriteFile(dir, "Vidaddr.ini", before);
+    ASSERT_TRUE(profile::WriteString(file, "camera1", "preset", "4"));
+    EXPECT_EQ(ReadBytes(file), QByteArray(before).replace("Preset=3\r\n", "Preset=4\r\n"));
+
+    // A key added to a section goes after its last line, with the file's line end.
+    QByteArray expected = ReadBytes(file);
+    ASSERT_TRUE(profile::WriteString(file, "Camera1", "Zoom", "2"));
+    expected.replace("Note=\xE4\xBC\r\n", "Note=\xE4\xBC\r\nZoom=2\r\n");
+    EXPECT_EQ(ReadBytes(file), expected);
+
+    // The last section, whose last line has no line end, and a new section.
+    ASSERT_TRUE(profile::WriteString(file, "Camera2", "Zoom", "5"));
+    expected += "\r\nZoom=5\r\n";
+    EXPECT_EQ(ReadBytes(file), expected);
+    ASSERT_TRUE(profile::WriteString(file, "Camera3", "Preset", "1"));
+    expected += "[Camera3]\r\nPreset=1\r\n";
+    EXPECT_EQ(ReadBytes(file), expected);
+
+    // Deleting a section takes its lines and nothing else.
+    ASSERT_TRUE(profile::DeleteSection(file, "Camera2"));
+    const qsizetype from = expected.indexOf("[Camera2]");
+    expected.remove(from, expected.indexOf("[Camera3]") - from);
+    EXPECT_EQ(ReadBytes(file), expected);
+}
+
+TEST(Profile, AWriteKeepsTheFilesEncodingAndLineEnds) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QByteArray bom;
+        const char* encoding;
+        const char* newline;
+    };
+    const Case cases[] = {
+        {"utf-8 lf", QByteArray(), "UTF-8", "\n"},
+        {"utf-8 mark crlf", QByteArray("\xEF\xBB\xBF"), "UTF-8", "\r\n"},
+        {"utf-16le", QByteArray("\xFF\xFE"), "UTF-16LE", "\r\n"},
+        {"utf-16be lf", QByteArray("\xFE\xFF"), "UTF-16BE", "\n"},
+        {"gb18030 crlf", QByteArray(), "GB18030", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString nl = QString::fromLatin1(c.newline);
+        auto encode = [&](const QString& text) {
+            return QByteArray(QStringEncoder(c.encoding).encode(text));
+        };
+        const QString text = "[Public]" + nl + "VoteTitle=表决结果" + nl + "Other=甲" + nl;
+        const QString file = WriteFile(dir, QString::fromLatin1(c.name) + ".ini", c.bom + encode(text));
+        ASSERT_TRUE(profile::WriteString(file, "Public", "VoteTitle", "议案表决"));
+        ASSERT_TRUE(profile::WriteString(file, "Public", "New", "乙"));
+        EXPECT_EQ(ReadBytes(file), c.bom + encode("[Public]" + nl + "VoteTitle=议案表决" + nl + "Other=甲" +
+                                                  nl + "New=乙" + nl));
+        EXPECT_EQ(profile::GetString(file, "Public", "VoteTitle"), QStringLiteral("议案表决"));
+        EXPECT_EQ(profile::GetString(file, "Public", "New"), QStringLiteral("乙"));
+    }
+    // A new file: UTF-8 with CR LF.
+    const QString fresh = dir.path() + "/fresh.ini";
+    ASSERT_TRUE(profile::WriteString(fresh, "S", "k", "值"));
+    EXPECT_EQ(ReadBytes(fresh), QByteArray("[S]\r\nk=\xE5\x80\xBC\r\n"));
 }
 
 } // namespace

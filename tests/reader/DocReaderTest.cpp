@@ -4,6 +4,7 @@
 // restore, colours, font, scrolling, and a 5 MB document.
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStringEncoder>
@@ -18,6 +19,7 @@
 #include "core/ConfApp.h"
 #include "core/UiText.h"
 #include "meeting/DocReaderDlg.h"
+#include "platform/ui/QtLanguage.h"
 #include "screen/ScreenDlg.h"
 #include "support/TestSupport.h"
 
@@ -28,6 +30,8 @@ using testsupport::WaitUntil;
 constexpr ui::COLORREF kBack = 0x203040;
 constexpr ui::COLORREF kRed = 0x0000FF;
 constexpr ui::COLORREF kBlack = 0x000000;
+// The screen's text colour (ScrTextColor): the page's black shows in it on the screen.
+constexpr ui::COLORREF kScreenText = 0x00FFFF;
 
 QString Plain(const QString& s) {
     QString t = s;
@@ -85,6 +89,7 @@ protected:
         page->m_nScreenWidth = 1024;
         page->m_nScreenHeight = 768;
         page->m_clrScreenBack = kBack;
+        page->m_clrScreenText = kScreenText;
         page->Create(&frame);
         page->setGeometry(196, 22, 818, 682);
         page->show();
@@ -154,6 +159,10 @@ TEST_F(Reader, OpeningShowsTheTextOnThePageAndTheScreen) {
     EXPECT_DOUBLE_EQ(p.charFormat().fontPointSize(), 12.8);
     EXPECT_DOUBLE_EQ(s.charFormat().fontPointSize(), 16.2);
     EXPECT_EQ(page->TextLength(), 12);
+    // Black on the page; on the screen the screen's text colour, whatever its background.
+    EXPECT_EQ(ColourAt(PageDoc(), 0), qint64(kBlack));
+    EXPECT_EQ(ColourAt(ScreenDoc(), 0), qint64(kScreenText));
+    EXPECT_EQ(screen->GetTextColor(), kScreenText);
 }
 
 TEST_F(Reader, CancellingTheChooserChangesNothing) {
@@ -172,7 +181,7 @@ TEST_F(Reader, SentencesOfChineseClausesForwardAndBack) {
     // The text before the sentence is in the text colour.
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(ColourAt(PageDoc(), i), qint64(kBlack)) << i;
-        EXPECT_EQ(ColourAt(ScreenDoc(), i), qint64(kBlack)) << i;
+        EXPECT_EQ(ColourAt(ScreenDoc(), i), qint64(kScreenText)) << i;
     }
     QTest::mouseClick(&page->m_btnNextSentence, Qt::LeftButton);
     EXPECT_EQ(Sentence(), QStringLiteral("第三句"));
@@ -403,7 +412,7 @@ TEST_F(Reader, RestoreDuringAutomaticModeStopsItAndNeedsTwoPressesToRestart) {
     EXPECT_EQ(page->m_nSentenceStart, 0);
     EXPECT_EQ(page->m_nSentenceEnd, 0);
     EXPECT_EQ(InColour(PageDoc(), kBlack), QStringLiteral("甲，乙。"));
-    EXPECT_EQ(InColour(ScreenDoc(), kBlack), QStringLiteral("甲，乙。"));
+    EXPECT_EQ(InColour(ScreenDoc(), kScreenText), QStringLiteral("甲，乙。"));
 
     QTest::mouseClick(&page->m_btnAuto, Qt::LeftButton);
     EXPECT_FALSE(page->m_timers.IsActive(CDocReaderDlg::TIMER_READER_STEP));
@@ -528,7 +537,7 @@ TEST_F(Reader, AFiveMegabyteDocument) {
     EXPECT_EQ(TextOf(PageDoc(), page->m_nSentenceStart, page->m_nSentenceEnd),
               QStringLiteral("这是一个很长的文件，"));
     EXPECT_EQ(ColourAt(ScreenDoc(), page->m_nSentenceStart), qint64(kRed));
-    EXPECT_EQ(ColourAt(ScreenDoc(), page->m_nSentenceStart - 2), qint64(kBlack));
+    EXPECT_EQ(ColourAt(ScreenDoc(), page->m_nSentenceStart - 2), qint64(kScreenText));
     for (int i = 0; i < 5; ++i)
         page->OnNextSentence();
     EXPECT_EQ(TextOf(PageDoc(), page->m_nSentenceStart, page->m_nSentenceEnd), QStringLiteral(" 行尾\n"));
@@ -555,6 +564,75 @@ TEST_F(Reader, EveryControlReachesAssistiveTechnology) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&page->m_comboTextColor)->text(QAccessible::Name),
               ReadUiText("FrmFile", "IDC_STATIC_TEXTCOLOR"));
     EXPECT_EQ(page->m_btnNextSentence.text(), QStringLiteral("下一句"));
+}
+
+TEST_F(Reader, AMostlyUtf8DocumentWithAStrayByteShowsItsText) {
+    const QString text = QStringLiteral("第一行，甲。\n第二行：会议议程");
+    const QByteArray utf8 = text.toUtf8();
+    const QString replacement(QChar::ReplacementCharacter);
+    QStringEncoder gb("GB18030");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString expected;
+    };
+    const Case cases[] = {
+        // One stray 0xA0 (a no-break space of another code page) between two lines.
+        {"one stray byte", utf8.left(18) + "\xA0" + utf8.mid(18), QString()},
+        // The last character cut in the middle: the text, then the cut bytes shown as U+FFFD.
+        {"a broken tail", utf8 + QByteArray("\xE4\xBC"), text + replacement + replacement + u'\n'},
+        // A few stray bytes in a longer text.
+        {"three stray bytes", utf8 + "\x80" + utf8 + "\xFF" + utf8 + "\xC0", QString()},
+        // Text of the GB code pages stays GB18030, also a short one among plain letters.
+        {"gb18030", gb.encode(text), text + u'\n'},
+        {"gb18030 among letters",
+         QByteArray("Agenda ") + QByteArray(gb.encode(QStringLiteral("会议"))) + " 2026",
+         QStringLiteral("Agenda 会议 2026\n")},
+    };
+    for (const Case& c : cases) {
+        const QString read =
+            CDocReaderDlg::ReadDocumentText(WriteText(QString::fromLatin1(c.name) + ".txt", c.bytes));
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(read, c.expected) << c.name;
+            continue;
+        }
+        // Every character of the text is there; each stray byte is one U+FFFD.
+        QString withoutStray = read;
+        withoutStray.remove(replacement);
+        EXPECT_TRUE(withoutStray.contains(text.left(6))) << c.name;
+        EXPECT_TRUE(withoutStray.contains(QStringLiteral("会议议程"))) << c.name;
+        EXPECT_EQ(read.count(replacement), c.bytes.size() - (c.bytes.size() / utf8.size()) * utf8.size())
+            << c.name;
+    }
+
+    // On the page and the screen.
+    Open(WriteText(QStringLiteral("stray.txt"), utf8.left(18) + "\xA0" + utf8.mid(18)));
+    EXPECT_EQ(Plain(PageDoc()->toPlainText()), text.left(6) + replacement + text.mid(6) + u'\n');
+    EXPECT_EQ(Plain(ScreenDoc()->toPlainText()), Plain(PageDoc()->toPlainText()));
+}
+
+TEST_F(Reader, TheRealFontChooserOpensOnThePlainTextAndOkKeepsIt) {
+    ASSERT_TRUE(ui::SetQtLanguage(QStringLiteral("zh_CN")));
+    OpenUtf8(QStringLiteral("甲，乙。plain"));
+    testsupport::OnModal([](QWidget* modal) {
+        auto* fonts = modal->findChild<QFontDialog*>();
+        ASSERT_NE(fonts, nullptr);
+        EXPECT_FALSE(fonts->currentFont().bold());
+        EXPECT_FALSE(fonts->currentFont().italic());
+        static_cast<QDialog*>(modal)->accept();
+    });
+    page->OnFont();
+    ui::SetQtLanguage(QString());
+    for (QTextDocument* doc : {PageDoc(), ScreenDoc()}) {
+        QTextCursor c(doc);
+        c.setPosition(3);
+        const QTextCharFormat f = c.charFormat();
+        EXPECT_NE(f.fontWeight(), QFont::Bold);
+        EXPECT_FALSE(f.fontItalic());
+    }
+    QTextCursor c(PageDoc());
+    c.movePosition(QTextCursor::NextCharacter);
+    EXPECT_DOUBLE_EQ(c.charFormat().fontPointSize(), 12.8);
 }
 
 } // namespace

@@ -177,9 +177,16 @@ TEST_F(NameGridPaint, WithoutAFontTheDefaultFontIsUsed) {
     plain.SetTitle("Title");
     EXPECT_FALSE(plain.HasGridFont());
     const QImage img = plain.RenderImage();
-    // Left edge of the title at the grid's centre; white on blue.
-    EXPECT_EQ(Count(img, QRect(0, 0, 537, 100), 0xFFFFFF), 0);
-    EXPECT_GT(Count(img, QRect(537, 0, 200, 100), 0xFFFFFF), 0);
+    // The title centred on the grid (51 to 1024) by its measured width; white on blue.
+    EXPECT_GT(Count(img, QRect(0, 0, 1024, 100), 0xFFFFFF), 0);
+    int left = 1024, right = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 1024; ++x)
+            if (At(img, x, y) == 0xFFFFFFu) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_NEAR((left + right) / 2, (51 + 1024) / 2, 4);
     EXPECT_EQ(At(img, 5, 5), 0xFF0000u);
 }
 

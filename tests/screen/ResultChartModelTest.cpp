@@ -74,7 +74,8 @@ TEST(ResultChartModel, EmptyResultDrawsTheInitialSlots) {
     m.SetDrawMode(CHART_BAR, 1);
     m.SetVoteData("", "", 0, k1024);
     EXPECT_EQ(m.BarValues(), QList<int>(5, 93)); // 7 * 50 / 2500 * 666 = 93.2
-    EXPECT_EQ(m.PieValues(), QList<int>(5, 72));
+    // The pie has the three votes only, not the two head counts.
+    EXPECT_EQ(m.PieValues(), QList<int>(3, 120));
     EXPECT_EQ(m.SlotWidth(), 92);
 }
 
@@ -141,9 +142,11 @@ TEST(ResultChartModel, GeometryOfTheExampleResult) {
     m.SetVoteData(kYesNo, kYesNoLabels, 0xFFFFFF, k1024);
     EXPECT_EQ(m.SlotWidth(), 76);
     EXPECT_EQ(m.BarValues(), (QList<int>{159, 153, 95, 31, 15, 9}));
-    EXPECT_EQ(m.PieValues(), (QList<int>{123, 118, 73, 24, 12, 7}));
+    // Expected and present delegates are bars, not slices: the pie divides the 48 votes.
+    EXPECT_EQ(m.PieValues(), (QList<int>{225, 75, 37, 22}));
     EXPECT_EQ(m.BarLabels(), kYesNoLabels.split(':', Qt::SkipEmptyParts));
-    EXPECT_EQ(m.PieCounts(), (QStringList{"50", "48", "30", "10", "5", "3"}));
+    EXPECT_EQ(m.PieCounts(), (QStringList{"30", "10", "5", "3"}));
+    EXPECT_EQ(m.PieColours(), (QList<int>{2, 3, 4, 5}));
     // The verdict, an eleventh item, is not kept.
     EXPECT_EQ(m.Value(9), "10.00%");
 }
@@ -188,33 +191,41 @@ TEST(ResultChartModel, PieLeavesOutZeroCounts) {
     EXPECT_EQ(m.BarValues().size(), 5);
 }
 
-TEST(ResultChartModel, AllZeroPieSubstitutes) {
+TEST(ResultChartModel, NothingCountedIsAnEmptyPieNamingEveryChoice) {
     const struct {
         int kind;
         const char* data;
-        QList<int> angles;
+        QStringList labels; // the slices' labels: votes only, no head counts
     } cases[] = {
-        {2, "0:0:0:", {352, 3, 3}},
-        {3, "0:0:0:", {352, 3, 3}},
-        {4, "0:0:0:0:0:", {346, 3, 3, 3, 3}},
-        {5, "0:0:0:0:0:", {346, 3, 3, 3, 3}},
-        {7, "0:0:0:0:0:", {346, 3, 3, 3, 3}},
-        {1, "2:0:0:0:0:0:0:", {}},
-        {1, "1:0:0:0:0:0:", {}},
+        {2, "0:0:0:", {"a", "b", "c"}},
+        {3, "0:0:0:", {"a", "b", "c"}},
+        {4, "0:0:0:0:0:", {"a", "b", "c", "d", "e"}},
+        {5, "0:0:0:0:0:", {"a", "b", "c", "d", "e"}},
+        {7, "0:0:0:0:0:", {"a", "b", "c", "d", "e"}},
+        {1, "2:0:0:0:0:0:0:", {"c", "d", "e", "f"}},
+        {1, "1:0:0:0:0:0:", {"c", "d", "e"}},
+        {1, "2:250:250:0:0:0:0:", {"c", "d", "e", "f"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
         ResultChartModel m;
         m.SetDrawMode(CHART_PIE, c.kind);
         m.SetVoteData(QString::fromUtf8(c.data), QStringLiteral("a:b:c:d:e:f:"), 0, k1024);
-        EXPECT_EQ(m.PieValues(), c.angles) << c.kind << " " << c.data;
-        const int n = int(c.angles.size());
-        EXPECT_EQ(m.PieLabels(), (QStringList{"a", "b", "c", "d", "e"}.mid(0, n))) << c.kind;
+        const int n = int(c.labels.size());
+        EXPECT_EQ(m.PieValues(), QList<int>(n, 0)) << c.kind;
+        EXPECT_EQ(m.PieLabels(), c.labels) << c.kind;
         EXPECT_EQ(m.PieCounts(), QStringList(n, QStringLiteral("0"))) << c.kind;
-        for (int v : m.BarValues())
-            EXPECT_EQ(v, 0) << c.kind;
         const ChartPieLayout pie = m.PieLayout(k1024);
-        for (int i = 0; i < pie.slices.size(); ++i)
-            EXPECT_EQ(pie.slices[i].label.text, QStringList({"a", "b", "c", "d", "e"})[i] + ":0");
+        EXPECT_TRUE(pie.empty);
+        ASSERT_EQ(pie.slices.size(), n);
+        QList<QPoint> places;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_FALSE(pie.slices[i].drawn);
+            EXPECT_EQ(pie.slices[i].upperSpan, 0);
+            EXPECT_EQ(pie.slices[i].label.text, c.labels[i] + ":0");
+            EXPECT_FALSE(places.contains(pie.slices[i].labelOuter)) << "labels spread over the circle";
+            places.append(pie.slices[i].labelOuter);
+        }
     }
 }
 
@@ -307,26 +318,30 @@ TEST(ResultChartModel, PieLayout) {
     EXPECT_EQ(p.centre, QPoint(511, 434));
     EXPECT_EQ(p.depth, 33);
     EXPECT_EQ(p.edgeTop, QPoint(281, 434));
-    ASSERT_EQ(p.slices.size(), 6);
+    EXPECT_FALSE(p.empty);
+    // For, against, abstain and not voted, each in the colour of its bar.
+    ASSERT_EQ(p.slices.size(), 4);
+    EXPECT_EQ(p.slices[0].colour, 2);
+    EXPECT_EQ(p.slices[3].colour, 5);
     EXPECT_EQ(p.slices[0].startPoint, QPoint(741, 434));
     EXPECT_EQ(p.slices[0].startAngle, 0);
-    EXPECT_EQ(p.slices[0].endAngle, 123);
-    EXPECT_EQ(p.slices[5].startAngle, 350);
-    EXPECT_EQ(p.slices[5].endAngle, 357);
+    EXPECT_EQ(p.slices[0].endAngle, 225);
+    EXPECT_EQ(p.slices[3].startAngle, 337);
+    EXPECT_EQ(p.slices[3].endAngle, 359);
     // Later slices start at the point of their start angle on the upper ellipse.
-    EXPECT_EQ(p.slices[1].startPoint, QPoint(511 + int(std::cos(123 * 3.141592 / 180) * 230),
-                                             434 - int(std::sin(123 * 3.141592 / 180) * 166)));
-    // The first sector of the upper layer covers the three degrees truncation left.
-    EXPECT_EQ(p.slices[0].upperStart, 357);
-    EXPECT_EQ(p.slices[0].upperSpan, 126);
-    EXPECT_EQ(p.slices[1].upperStart, 123);
-    EXPECT_EQ(p.slices[1].upperSpan, 118);
-    // Label of the first slice at its middle angle 62 (123 - 123 / 2).
-    const double mid = 62 * 3.141592 / 180;
+    EXPECT_EQ(p.slices[1].startPoint, QPoint(511 + int(std::cos(225 * 3.141592 / 180) * 230),
+                                             434 - int(std::sin(225 * 3.141592 / 180) * 166)));
+    // The first sector of the upper layer covers the degree truncation left.
+    EXPECT_EQ(p.slices[0].upperStart, 359);
+    EXPECT_EQ(p.slices[0].upperSpan, 226);
+    EXPECT_EQ(p.slices[1].upperStart, 225);
+    EXPECT_EQ(p.slices[1].upperSpan, 75);
+    // Label of the first slice at its middle angle 113 (225 - 225 / 2).
+    const double mid = 113 * 3.141592 / 180;
     EXPECT_EQ(p.slices[0].labelOuter,
               QPoint(int(511 + 460 * std::cos(mid) / 1.3), int(434 - 333 * std::sin(mid) / 1.3)));
     EXPECT_EQ(p.slices[0].labelInner, QPoint(int(511 + 115 * std::cos(mid)), int(434 - 83 * std::sin(mid))));
-    EXPECT_EQ(p.slices[0].label.text, QStringLiteral("应到:50"));
+    EXPECT_EQ(p.slices[0].label.text, QStringLiteral("赞成:30"));
     EXPECT_EQ(p.slices[0].label.pos, p.slices[0].labelOuter);
     for (const ChartPieSlice& s : p.slices)
         EXPECT_TRUE(s.drawn);
@@ -465,9 +480,12 @@ TEST(ResultChartModel, TablesOfElectionsAndSignIn) {
                      {"3", 471, 2},
                      {"人", 624, 2},
                      {"已过半数", 165, 3},
-                     {"", 471, 3},
-                     {"", 165, 4},
-                     {"", 471, 4}});
+                     {"", 165, 4}});
+        // The quorum text has no count beside it: its cell spans the row to the plot's edge.
+        const QList<ChartText> t = m.TableTexts(k1024);
+        EXPECT_EQ(t[9].cell, QRect(165, 102 + 3 * 133, 972 - 165, 133));
+        // The others end a gap of c / 8 before the next column.
+        EXPECT_EQ(t[0].cell, QRect(165, 102, 471 - 153 / 8 - 165, 133));
     }
 }
 

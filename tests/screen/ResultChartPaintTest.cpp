@@ -104,13 +104,15 @@ TEST_F(ChartPaint, PieUpperAndLowerLayer) {
         const ChartPieSlice& s = p.slices[i];
         SCOPED_TRACE(i);
         const double inside = s.startAngle + (s.endAngle - s.startAngle) / 3.0;
+        // Each slice in the colour of its item (A, C and E: 0, 2 and 4), as its bar.
+        EXPECT_EQ(s.colour, 2 * i);
         EXPECT_EQ(At(img, OnEllipse(p, inside, 0.7).x(), OnEllipse(p, inside, 0.7).y()),
-                  ResultChartModel::BrightColour(i));
+                  ResultChartModel::BrightColour(s.colour));
         EXPECT_GT(Count(img, QRect(s.label.pos, QSize(60, 50)), kTitle), 20);
     }
     // Below the front of the pie (270 degrees, in the third slice) the lower layer shows.
     const QPoint front(p.centre.x(), p.box.bottom + p.depth / 2);
-    EXPECT_EQ(At(img, front.x(), front.y()), ResultChartModel::DarkColour(2));
+    EXPECT_EQ(At(img, front.x(), front.y()), ResultChartModel::DarkColour(p.slices[2].colour));
     EXPECT_EQ(At(img, front.x(), p.box.bottom + p.depth + 3), kPlot);
     // The grey left edge of the cylinder.
     EXPECT_EQ(At(img, p.edgeTop.x(), p.edgeTop.y() + p.depth / 2), 0x808080u);
@@ -123,13 +125,16 @@ TEST_F(ChartPaint, PieUpperAndLowerLayer) {
 }
 
 TEST_F(ChartPaint, PieCoversWhatTruncationLeaves) {
-    // 123 + 118 + 73 + 24 + 12 + 7 = 357: the first colour fills 357 to 360 degrees.
+    // 225 + 75 + 37 + 22 = 359: the first slice's colour (for: 2) fills 359 to 360 degrees.
     const QImage img = Draw(CHART_PIE, 1, kYesNo, kYesNoLabels);
     const ChartPieLayout p = chart.Model().PieLayout(chart.size());
-    const QPoint gap = OnEllipse(p, 358.5, 0.8);
-    EXPECT_EQ(At(img, gap.x(), gap.y()), ResultChartModel::BrightColour(0));
-    const QPoint last = OnEllipse(p, 353.5, 0.8);
+    const QPoint gap = OnEllipse(p, 359.5, 0.8);
+    EXPECT_EQ(At(img, gap.x(), gap.y()), ResultChartModel::BrightColour(2));
+    const QPoint last = OnEllipse(p, 341, 0.8);
     EXPECT_EQ(At(img, last.x(), last.y()), ResultChartModel::BrightColour(5));
+    // The head counts are no slices.
+    EXPECT_EQ(Count(img, img.rect(), ResultChartModel::BrightColour(0)), 0);
+    EXPECT_EQ(Count(img, img.rect(), ResultChartModel::BrightColour(1)), 0);
 }
 
 TEST_F(ChartPaint, PieSliceOfZeroDegreesPaintsNothing) {
@@ -149,6 +154,13 @@ TEST_F(ChartPaint, PieOfAnAllZeroYesNoResultIsEmpty) {
     const QImage img = Draw(CHART_PIE, 1, QStringLiteral("2:0:0:0:0:0:0:"), kYesNoLabels);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(Count(img, img.rect(), ResultChartModel::BrightColour(i)), 0) << i;
+    // A grey pie with the four labels and their zeros.
+    const ChartPieLayout p = chart.Model().PieLayout(chart.size());
+    EXPECT_TRUE(p.empty);
+    EXPECT_EQ(At(img, p.centre.x(), p.centre.y()), 0xC0C0C0u);
+    ASSERT_EQ(p.slices.size(), 4);
+    EXPECT_EQ(p.slices[0].label.text, QStringLiteral("赞成:0"));
+    EXPECT_GT(Count(img, img.rect(), kTitle), 100);
 }
 
 // Text pixels of the item colour in the cell of a table text.
@@ -192,6 +204,16 @@ TEST_F(ChartPaint, TableOfAnElectionLeavesRowZeroEmpty) {
     EXPECT_EQ(Count(img, QRect(51, 102 + 4 * 133, 921, 133), kItem), 0);
 }
 
+// The smallest rectangle holding every pixel of the colour inside r.
+QRect InkBounds(const QImage& img, const QRect& r, ui::COLORREF colour) {
+    QRect ink;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (At(img, x, y) == colour)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 TEST_F(ChartPaint, LinesRows) {
     chart.SetDrawMode(CHART_LINES, 0);
     chart.SetTextLines(QStringLiteral("请按键投票"), "", QStringLiteral("开始"), kItem);
@@ -201,8 +223,9 @@ TEST_F(ChartPaint, LinesRows) {
     EXPECT_GT(Count(img, QRect(0, 256, 1024, 128), kItem), 100);
     EXPECT_GT(Count(img, QRect(0, 384, 1024, 128), kItem), 100);
     EXPECT_EQ(Count(img, QRect(0, 512, 1024, 256), kItem), 0);
-    // Centred: the first line starts at 512 - (2 * 512) / 7.
-    EXPECT_EQ(Count(img, QRect(0, 256, 512 - 146, 128), kItem), 0);
+    // Centred by its measured width: as much free on the left as on the right.
+    const QRect ink = InkBounds(img, QRect(0, 256, 1024, 128), kItem);
+    EXPECT_NEAR(ink.left(), 1023 - ink.right(), 6);
 
     chart.SetTextLines(QStringLiteral("一"), QStringLiteral("二"), "", kItem);
     img = chart.RenderImage();

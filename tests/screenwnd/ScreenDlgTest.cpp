@@ -1,5 +1,7 @@
 // The secondary screen window: made hidden once, placed beyond the primary screen,
 // switching panels without touching their content, text background and RTF loading.
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -189,6 +192,67 @@ TEST_F(ScreenFixture, MissingOrBrokenFilesLeaveThePanelEmptyWithoutAMessage) {
 TEST_F(ScreenFixture, ClearTextEmptiesThePanel) {
     dlg.LoadRtfFile(Write(QStringLiteral("banner.rtf"), kBanner));
     ASSERT_FALSE(dlg.m_wndText.document()->isEmpty());
+    dlg.ClearText();
+    EXPECT_TRUE(dlg.m_wndText.toPlainText().isEmpty());
+}
+
+namespace {
+
+// White default text, one red run: "\\cf0" has no colour of its own, "\\cf1" is red.
+const QByteArray kTwoColours =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}"
+    "\\pard\\fs200\\cf0 WWWW\\cf1 WWWW\\par}";
+
+} // namespace
+
+TEST_F(ScreenFixture, DefaultColouredTextShowsInTheScreensTextColourExplicitColoursStay) {
+    ShowPlaced(800, 600);
+    dlg.ShowTextPanel();
+    dlg.SetTextBackColor(0x000000);
+    dlg.SetTextColor(0x00FFFF); // yellow
+    EXPECT_EQ(dlg.GetTextColor(), 0x00FFFFu);
+    dlg.LoadRtfFile(Write(QStringLiteral("two.rtf"), kTwoColours));
+    const QImage image = dlg.m_wndText.viewport()->grab().toImage();
+    int yellow = 0, red = 0, black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            yellow += p == qRgb(255, 255, 0);
+            red += p == qRgb(255, 0, 0);
+            black += p == qRgb(0, 0, 0);
+        }
+    EXPECT_GT(yellow, 500) << "the default-coloured run is not in the screen's text colour";
+    EXPECT_GT(red, 500) << "the red run lost its colour";
+    EXPECT_GT(black, 100000);
+}
+
+TEST_F(ScreenFixture, TheAudienceTextTakesNoTypingAndHasNoMenu) {
+    ShowPlaced(800, 600);
+    dlg.LoadRtfFile(Write(QStringLiteral("banner.rtf"), kBanner));
+    const QString before = dlg.m_wndText.toPlainText();
+    EXPECT_TRUE(dlg.m_wndText.isReadOnly());
+    EXPECT_EQ(dlg.m_wndText.focusPolicy(), Qt::NoFocus);
+    dlg.activateWindow();
+    dlg.m_wndText.setFocus();
+    QTest::keyClicks(dlg.m_wndText.viewport(), QStringLiteral("typed"));
+    QTest::keyClick(dlg.m_wndText.viewport(), Qt::Key_Backspace);
+    QTest::keyClick(&dlg.m_wndText, Qt::Key_Delete);
+    EXPECT_EQ(dlg.m_wndText.toPlainText(), before);
+    // A right click opens no menu.
+    EXPECT_EQ(dlg.m_wndText.contextMenuPolicy(), Qt::NoContextMenu);
+    bool opened = false;
+    QTimer::singleShot(200, &dlg, [&opened] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            opened = true;
+            popup->close();
+        }
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(100, 100),
+                           dlg.m_wndText.mapToGlobal(QPoint(100, 100)));
+    QCoreApplication::sendEvent(dlg.m_wndText.viewport(), &menu);
+    testsupport::Spin(300);
+    EXPECT_FALSE(opened);
+    // The program still writes it.
     dlg.ClearText();
     EXPECT_TRUE(dlg.m_wndText.toPlainText().isEmpty());
 }

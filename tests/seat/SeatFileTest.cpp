@@ -95,20 +95,87 @@ TEST_F(SeatFile, RoundTripKeepsTheSeatsAndDerivesTheLabels) {
     EXPECT_EQ(profile::GetString(Path("again.ini"), "Control2", "right"), "614");
 }
 
-TEST_F(SeatFile, MissingSectionsAndKeysReadAsZeroAndEmpty) {
+TEST_F(SeatFile, MissingSectionsAndKeysMakeSeatsOfTheUsualSizeAndAreNamed) {
     WriteFile(Path(), "[appInfo]\ncount=3\n[Control1]\ncaption=1\nleft=10\ntop=20\nright=52\nbottom=62\n"
                       "[Control3]\ncaption=3\nleft=100\n");
-    ASSERT_EQ(LoadSeatIni(Path()), 3);
+    QStringList damaged;
+    ASSERT_EQ(LoadSeatIni(Path(), &damaged), 3);
     EXPECT_EQ(SeatAt(1).ButtonRect(), QRect(10, 20, 42, 42));
     EXPECT_EQ(SeatAt(1).LabelRect(), QRect(10, 62, 42, 15));
-    EXPECT_EQ(SeatAt(2), Item("", 0, 0, 0, 0)); // label (0, 42, 0, 15)
-    EXPECT_EQ(SeatAt(3), Item("3", 100, 0, 0, 0));
+    EXPECT_EQ(SeatAt(2), Item("", 0, 0, 42, 42));
+    EXPECT_EQ(SeatAt(3), Item("3", 100, 0, 142, 42));
+    EXPECT_EQ(damaged,
+              (QStringList{"[Control2] left=", "[Control2] right=", "[Control2] top=", "[Control2] bottom=",
+                           "[Control3] right=", "[Control3] top=", "[Control3] bottom="}));
 
     // No count, no file: no seats; loading empties the items of the seats in use.
     WriteFile(Path("nocount.ini"), "[Control1]\ncaption=1\n");
     EXPECT_EQ(LoadSeatIni(Path("nocount.ini")), 0);
     EXPECT_EQ(SeatAt(1), SeatItem{});
     EXPECT_EQ(LoadSeatIni(Path("missing.ini")), 0);
+}
+
+TEST_F(SeatFile, DamagedValuesKeepEverySeatInTheSeatAreaAndAreNamedOnce) {
+    const int maxBottom = SEAT_AREA_HEIGHT - SEAT_LABEL_HEIGHT;
+    const struct {
+        const char* keys; // the four corners as the file has them
+        QRect button;
+        QStringList damaged;
+    } cases[] = {
+        {"left=0\ntop=10\nright=99999999999\nbottom=52", QRect(0, 10, 42, 42), {"right=99999999999"}},
+        {"left=52\ntop=2147483647\nright=94\nbottom=52",
+         QRect(52, maxBottom - 42, 42, 42),
+         {"top=2147483647"}},
+        {"left=-5\ntop=10\nright=37\nbottom=52", QRect(0, 10, 42, 42), {"left=-5"}},
+        {"left=12abc\ntop=10\nright=60\nbottom=52", QRect(18, 10, 42, 42), {"left=12abc"}},
+        {"left=100\ntop=10\nright=50\nbottom=52", QRect(100, 10, 42, 42), {"right=50"}},
+        {"left=100\ntop=10\nright=105\nbottom=52", QRect(100, 10, 42, 42), {"right=105"}},
+        {"left=1775\ntop=1500\nright=1900\nbottom=1600",
+         QRect(SEAT_AREA_WIDTH - 42, maxBottom - 42, 42, 42),
+         {"right=1900", "bottom=1600"}},
+        {"left=-2147483648\ntop=-1\nright=-2147483600\nbottom=99999999999999999999",
+         QRect(0, 0, 42, 42),
+         {"left=-2147483648", "right=-2147483600", "top=-1", "bottom=99999999999999999999"}},
+        // A larger seat that lies inside the area is kept as it is.
+        {"left=300\ntop=400\nright=400\nbottom=480", QRect(300, 400, 100, 80), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        WriteFile(Path(), "[appInfo]\ncount=1\n[Control1]\ncaption=1\n" + QByteArray(c.keys) + "\n");
+        QStringList damaged;
+        ASSERT_EQ(LoadSeatIni(Path(), &damaged), 1);
+        const SeatItem& seat = SeatAt(1);
+        EXPECT_EQ(seat.ButtonRect(), c.button);
+        QStringList named;
+        for (const QString& d : c.damaged)
+            named << "[Control1] " + d;
+        EXPECT_EQ(damaged, named);
+        // The button and its label lie inside the seat area, the label below the button.
+        const QRect area(0, 0, SEAT_AREA_WIDTH, SEAT_AREA_HEIGHT);
+        EXPECT_TRUE(area.contains(seat.ButtonRect()));
+        EXPECT_TRUE(area.contains(seat.LabelRect()));
+        EXPECT_GE(seat.LabelRect().height(), SEAT_LABEL_HEIGHT);
+        EXPECT_GE(seat.ButtonRect().width(), SEAT_MIN_SIZE);
+        EXPECT_GE(seat.ButtonRect().height(), SEAT_MIN_SIZE);
+        // Saved again, the file holds the seat as it was placed, and reads back clean.
+        ASSERT_TRUE(SaveSeatIni(Path("again.ini")));
+        damaged.clear();
+        ASSERT_EQ(LoadSeatIni(Path("again.ini"), &damaged), 1);
+        EXPECT_EQ(SeatAt(1).ButtonRect(), c.button);
+        EXPECT_EQ(damaged, QStringList());
+    }
+    // A count the table cannot hold, or none at all.
+    for (const char* count : {"count=300", "count=-4", "count=x", ""}) {
+        SCOPED_TRACE(count);
+        WriteFile(Path(), "[appInfo]\n" + QByteArray(count) + "\n");
+        QStringList damaged;
+        LoadSeatIni(Path(), &damaged);
+        EXPECT_EQ(damaged.value(0), "[appInfo] " + (*count ? QString::fromLatin1(count) : QString("count=")));
+    }
+    // No file: no seats and nothing damaged.
+    QStringList damaged;
+    EXPECT_EQ(LoadSeatIni(Path("missing.ini"), &damaged), 0);
+    EXPECT_TRUE(damaged.isEmpty());
 }
 
 TEST_F(SeatFile, FilesMadeOnWindowsRead) {

@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QBuffer>
 #include <QDir>
+#include <QFontMetrics>
 #include <QImage>
+#include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -148,6 +150,81 @@ TEST_F(SeatWindows, BackgroundIsAPlainBmpUnderPhoto) {
     EXPECT_EQ(read.pixelColor(5, 5), QColor(10, 120, 200));
     for (const char* bad : {"", "png.bmp", "../outside.bmp", "missing.bmp", "huge.bmp", "/etc/passwd"})
         EXPECT_TRUE(ReadSeatBackground(QString::fromUtf8(bad)).isNull()) << bad;
+}
+
+TEST_F(SeatWindows, ANameWiderThanItsLabelShrinksThenEndsInAnEllipsis) {
+    ASSERT_EQ(CreateSeatWindow(&content, 0, 0, 42, 42, 0), 1);
+    CLabelStatic* label = SeatLabel(&content, 1);
+    ASSERT_TRUE(label);
+    const QFont font = label->font();
+    const int width = label->contentsRect().width();
+    ASSERT_EQ(width, 42);
+    struct Case {
+        QString text;
+        bool shrinks, elided;
+    };
+    const Case cases[] = {
+        {QStringLiteral("12"), false, false},
+        {QStringLiteral("张伟"), false, false},
+        {QStringLiteral("欧阳明月"), true, false},
+        {QStringLiteral("诸葛司马欧阳慕容"), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const CLabelStatic::Fitted fitted = CLabelStatic::FitText(c.text, font, width);
+        EXPECT_LE(QFontMetrics(fitted.font).horizontalAdvance(fitted.text), width);
+        EXPECT_EQ(fitted.font.pixelSize() < font.pixelSize(), c.shrinks);
+        EXPECT_GE(fitted.font.pixelSize(), CLabelStatic::kMinPixelSize);
+        if (c.elided) {
+            EXPECT_EQ(fitted.font.pixelSize(), CLabelStatic::kMinPixelSize);
+            EXPECT_TRUE(fitted.text.endsWith(QChar(0x2026)));
+            EXPECT_TRUE(c.text.startsWith(fitted.text.chopped(1)));
+        } else {
+            EXPECT_EQ(fitted.text, c.text);
+        }
+        // Drawn: the first and the last columns of the label stay empty, nothing is cut off
+        // at either edge.
+        SetSeatText(&content, 1, c.text);
+        QImage image(label->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        label->render(&image);
+        int first = image.width(), last = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 160) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        EXPECT_LT(first, image.width()) << "drawn at all";
+        EXPECT_GT(first, 0);
+        EXPECT_LT(last, image.width() - 1);
+    }
+}
+
+TEST_F(SeatWindows, TheScrolledContentCoversEverySeatAndItsLabel) {
+    QScrollBar h(Qt::Horizontal, &view), v(Qt::Vertical, &view);
+    QWidget viewport(&view);
+    QWidget seats(&viewport);
+    const SeatScrollArea area{h, v, viewport, seats};
+    area.SetUp(&view, [&] { area.PlaceContent(); });
+    area.LayOut(&view);
+    // The seat area at least, and the bars' usual range.
+    EXPECT_GE(seats.width(), SEAT_AREA_WIDTH);
+    EXPECT_GE(seats.height(), SEAT_AREA_HEIGHT);
+    EXPECT_EQ(v.maximum(), kSeatScrollMax);
+    EXPECT_EQ(h.maximum(), kSeatScrollMax);
+    // A seat at the bottom of the seat area: its label lies inside the content.
+    ASSERT_EQ(CreateSeatWindow(&seats, 0, SEAT_AREA_HEIGHT - 57, 42, SEAT_AREA_HEIGHT - 15, 0), 1);
+    area.PlaceContent();
+    EXPECT_TRUE(seats.rect().contains(SeatLabel(&seats, 1)->geometry()));
+    // A grid laid out past the area: the content reaches it and so do the bars.
+    ASSERT_EQ(CreateSeatWindow(&seats, 2400, 3000, 2442, 3042, 0), 2);
+    area.PlaceContent();
+    EXPECT_TRUE(seats.rect().contains(SeatLabel(&seats, 2)->geometry()));
+    v.setValue(v.maximum());
+    h.setValue(h.maximum());
+    const QRect shown(SeatLabel(&seats, 2)->mapTo(&viewport, QPoint(0, 0)), SeatLabel(&seats, 2)->size());
+    EXPECT_TRUE(viewport.rect().contains(shown));
 }
 
 } // namespace

@@ -246,3 +246,25 @@ TEST_F(SeatMove, AFailedSaveIsReported) {
 }
 
 } // namespace
+
+namespace {
+
+// A damaged seat file in the editor: one message naming the values, seats of the usual
+// size inside the seat area.
+TEST_F(SeatMove, ADamagedSeatFileIsNamedOnceAndItsSeatsLieInTheSeatArea) {
+    SetRow(3, QStringLiteral("yes"));
+    QByteArray file = SeatRow(3);
+    file.replace("right=52\r\n", "right=99999999999\r\n");
+    file.replace("left=70\r\ntop=20\r\n", "left=70\r\ntop=2147483647\r\n");
+    testsupport::WriteFile(SeatFilePath(), file);
+    Open();
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Boxes()[0].caption, Found("Msgclew"));
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("[Control1] right=99999999999")));
+    EXPECT_TRUE(boxes.Texts()[0].contains(QStringLiteral("[Control2] top=2147483647")));
+    EXPECT_EQ(button(1)->geometry(), QRect(10, 20, 42, 42));
+    EXPECT_EQ(button(2)->geometry(), QRect(70, SEAT_AREA_HEIGHT - SEAT_LABEL_HEIGHT - 42, 42, 42));
+    EXPECT_TRUE(content()->rect().contains(label(2)->geometry()));
+}
+
+} // namespace

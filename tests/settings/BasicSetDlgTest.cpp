@@ -18,6 +18,7 @@
 #include "core/DbConnection.h"
 #include "core/Password.h"
 #include "core/UiText.h"
+#include "platform/serial/SerialPorts.h"
 #include "platform/text/TextNum.h"
 #include "screen/ScreenDlg.h"
 #include "settings/BasicSetDlg.h"
@@ -272,6 +273,30 @@ TEST_F(BasicPage, AcceptedUnitCountCallsTheFrameAndClampsTheRunningChairCount) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(BasicPage, ALowerUnitCountBringsTheStoredChairCountDownWithIt) {
+    StoreColumn("cinnum", 40);
+    theApp.SetUnitCounts(60, 40);
+    Type(Edit(D::IDC_CHAIR_COUNT), "40");
+    Type(Edit(D::IDC_UNIT_COUNT), "30");
+    Click(&page.m_btnUnitOk);
+    EXPECT_EQ(StoredRow().m_strcellnum, "30");
+    EXPECT_EQ(StoredRow().m_strcinnum, "30");
+    EXPECT_EQ(theApp.m_nChairCount, 30);
+    EXPECT_EQ(Edit(D::IDC_CHAIR_COUNT)->text(), "30");
+    // A count above the chairs leaves them as they are.
+    Type(Edit(D::IDC_UNIT_COUNT), "50");
+    Click(&page.m_btnUnitOk);
+    EXPECT_EQ(StoredRow().m_strcellnum, "50");
+    EXPECT_EQ(StoredRow().m_strcinnum, "30");
+    EXPECT_EQ(Edit(D::IDC_CHAIR_COUNT)->text(), "30");
+    Type(Edit(D::IDC_CHAIR_COUNT), "4");
+    Click(&page.m_btnChairOk);
+    Type(Edit(D::IDC_UNIT_COUNT), "20");
+    Click(&page.m_btnUnitOk);
+    EXPECT_EQ(StoredRow().m_strcinnum, "4");
+    EXPECT_EQ(theApp.m_nChairCount, 4);
+}
+
 TEST_F(BasicPage, ChairCountAgainstTheConfirmedUnitCount) {
     Type(Edit(D::IDC_UNIT_COUNT), "10");
     Click(&page.m_btnUnitOk);
@@ -312,9 +337,18 @@ TEST_F(BasicPage, PortRange) {
         const char* message; // nullptr: stored without a message
         const char *shownLow, *shownHigh, *storedLow, *storedHigh;
     } cases[] = {
-        {"5", "3", "Setcom_clew", "0", "0", "1", "8"}, {"3", "3", nullptr, "3", "3", "3", "3"},
-        {"", "4", "Setcom_empty", "", "4", "3", "3"},  {"2", "", "Setcom_empty", "2", "", "3", "3"},
+        // A refusal leaves the fields as typed (a second OK is refused again) and stores nothing.
+        {"5", "3", "Setcom_clew", "5", "3", "1", "8"},
+        {"3", "3", nullptr, "3", "3", "3", "3"},
+        {"", "4", "Setcom_empty", "", "4", "3", "3"},
+        {"2", "", "Setcom_empty", "2", "", "3", "3"},
         {"2", "12", nullptr, "2", "12", "2", "12"},
+        // Ports start at COM1.
+        {"0", "0", "Setcom_range", "0", "0", "2", "12"},
+        {"0", "5", "Setcom_range", "0", "5", "2", "12"},
+        {"00", "7", "Setcom_range", "00", "7", "2", "12"},
+        {"99", "99", nullptr, "99", "99", "99", "99"},
+        {"1", "1", nullptr, "1", "1", "1", "1"},
     };
     for (const auto& c : cases) {
         boxes.Clear();
@@ -324,7 +358,7 @@ TEST_F(BasicPage, PortRange) {
         const std::string at = std::string(c.low) + " to " + c.high;
         if (c.message) {
             ASSERT_EQ(boxes.Count(), 1) << at;
-            EXPECT_EQ(boxes.Texts()[0], Text(c.message)) << at;
+            EXPECT_EQ(boxes.Texts()[0], Text(c.message).arg(serial::MAX_PORT)) << at;
             EXPECT_FALSE(boxes.Texts()[0].isEmpty()) << at;
         } else {
             EXPECT_EQ(boxes.Count(), 0) << at;
@@ -334,7 +368,15 @@ TEST_F(BasicPage, PortRange) {
         const CSysBasicSet row = StoredRow();
         EXPECT_EQ(row.m_strcomlow, c.storedLow) << at;
         EXPECT_EQ(row.m_strcomHigh, c.storedHigh) << at;
+        // The refused range once more: still refused.
+        if (c.message) {
+            boxes.Clear();
+            Click(&page.m_btnPortOk);
+            EXPECT_EQ(boxes.Count(), 1) << at;
+            EXPECT_EQ(StoredRow().m_strcomlow, c.storedLow) << at;
+        }
     }
+    EXPECT_EQ(Text("Setcom_range").arg(serial::MAX_PORT), QStringLiteral("串口号必须在 1 到 255 之间！"));
 }
 
 // ---- Secondary screen --------------------------------------------------------------------

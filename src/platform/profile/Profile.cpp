@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 #include "platform/text/TextNum.h"
+#include "platform/text/Utf8Guess.h"
 
 namespace profile {
 namespace {
@@ -28,19 +30,22 @@ struct ParsedFile {
 };
 
 // Text without a byte-order mark: UTF-8 when it is valid UTF-8, else GB18030, the
-// encoding older installations keep their files in. *ok is false when it is neither;
-// the text is then the lossy UTF-8 reading.
+// encoding older installations keep their files in. UTF-8 with a few stray bytes stays
+// UTF-8 (GB18030 would read most such files without an error, as garbage), and so does
+// a file that is neither; *ok is then false, and the stray bytes read as U+FFFD.
 QString DecodeWithoutMark(const QByteArray& bytes, bool* ok) {
     *ok = true;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    QStringDecoder gb("GB18030", QStringDecoder::Flag::Stateless);
-    if (gb.isValid()) {
-        QString wide = gb(bytes);
-        if (!gb.hasError())
-            return wide;
+    if (!text::IsMostlyUtf8(bytes)) {
+        QStringDecoder gb("GB18030", QStringDecoder::Flag::Stateless);
+        if (gb.isValid()) {
+            QString wide = gb(bytes);
+            if (!gb.hasError())
+                return wide;
+        }
     }
     *ok = false;
     return QString::fromUtf8(bytes);
@@ -124,36 +129,194 @@ const ParsedFile* LoadParsed(const QString& file) {
     return &*it;
 }
 
-// The lines a read sees: none from a file that is neither UTF-8 nor GB18030, whose
-// texts would be garbage.
+// The lines a read sees. A file that is neither UTF-8 nor GB18030 is read as UTF-8 with
+// its stray bytes as U+FFFD: one damaged byte in a seat or camera file must not make
+// every other key of it read as missing (and be saved back so).
 const QList<Line>* Load(const QString& file) {
     const ParsedFile* p = LoadParsed(file);
-    return p && p->readable ? &p->lines : nullptr;
+    return p ? &p->lines : nullptr;
 }
 
 bool Same(const QString& a, const QString& b) {
     return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-bool Save(const QString& file, const QList<Line>& lines) {
+// ---- the writing side ------------------------------------------------------------
+//
+// A write changes the one line it writes (or adds) and leaves every other line of the
+// file byte for byte as it stands: its bytes, whatever they are (a byte that is no
+// text of the file's encoding too), its line end, the byte-order mark, a last line
+// without a line end. Lines are found by their text as the reading side finds them.
+
+// How the file's lines are encoded, for the lines a write adds or replaces.
+enum class Encoding { Utf8, Gb18030, Utf16LE, Utf16BE };
+
+struct RawLine {
+    QByteArray content; // the line's bytes without its line end
+    QByteArray end;     // its line end as it stands ("\r\n", "\n"; empty for a last line without one)
+    Line parsed;        // its text, as the reading side sees it
+};
+
+struct RawFile {
+    QByteArray bom;
+    Encoding encoding = Encoding::Utf8;
+    QByteArray newline; // the line end of lines a write adds: the file's own
+    QList<RawLine> lines;
+};
+
+bool IsUtf8(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes); // the decoding runs when the text is made
+    return !utf8.hasError();
+}
+
+int UnitWidth(Encoding e) {
+    return e == Encoding::Utf16LE || e == Encoding::Utf16BE ? 2 : 1;
+}
+
+// The code unit at byte offset i.
+char16_t UnitAt(const QByteArray& bytes, qsizetype i, Encoding e) {
+    if (e == Encoding::Utf16LE)
+        return char16_t(uchar(bytes[i]) | (uchar(bytes[i + 1]) << 8));
+    if (e == Encoding::Utf16BE)
+        return char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1]));
+    return char16_t(uchar(bytes[i]));
+}
+
+QByteArray Encode(Encoding e, const QString& text) {
+    switch (e) {
+    case Encoding::Utf16LE:
+        return QStringEncoder(QStringEncoder::Utf16LE).encode(text);
+    case Encoding::Utf16BE:
+        return QStringEncoder(QStringEncoder::Utf16BE).encode(text);
+    case Encoding::Gb18030: {
+        QStringEncoder gb("GB18030");
+        if (gb.isValid())
+            return gb.encode(text);
+        return text.toUtf8();
+    }
+    case Encoding::Utf8:
+        break;
+    }
+    return text.toUtf8();
+}
+
+// The text of one line's bytes, for finding sections and keys.
+QString DecodeLine(Encoding e, const QByteArray& content) {
+    if (e == Encoding::Utf16LE)
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(content);
+    if (e == Encoding::Utf16BE)
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(content);
+    if (e == Encoding::Gb18030) {
+        QStringDecoder gb("GB18030");
+        if (gb.isValid())
+            return gb.decode(content);
+    }
+    return QString::fromUtf8(content);
+}
+
+Line ParseOne(const QString& text) {
+    QList<Line> parsed = Parse(text);
+    if (!parsed.isEmpty())
+        return parsed.front();
+    Line empty;
+    empty.raw = text;
+    return empty;
+}
+
+// The file as it stands on disk (an empty one, UTF-8 with CR LF, when there is none).
+// False when it exists but cannot be read.
+bool ReadRaw(const QString& file, RawFile* out) {
+    *out = RawFile{};
+    out->newline = QByteArrayLiteral("\r\n");
+    if (!QFileInfo(file).isFile())
+        return true;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    if (bytes.startsWith("\xFF\xFE")) {
+        out->bom = bytes.left(2);
+        out->encoding = Encoding::Utf16LE;
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        out->bom = bytes.left(2);
+        out->encoding = Encoding::Utf16BE;
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        out->bom = bytes.left(3);
+    }
+    bytes.remove(0, out->bom.size());
+    // Lines added to a file are encoded as the reading side reads it: UTF-8 when it is
+    // UTF-8 throughout or but for a few stray bytes, GB18030 when it reads as GB18030,
+    // else in the program's UTF-8.
+    if (out->bom.isEmpty() && !IsUtf8(bytes) && !text::IsMostlyUtf8(bytes)) {
+        QStringDecoder gb("GB18030", QStringDecoder::Flag::Stateless);
+        if (gb.isValid()) {
+            const QString text = gb.decode(bytes);
+            if (!gb.hasError())
+                out->encoding = Encoding::Gb18030;
+        }
+    }
+    const int w = UnitWidth(out->encoding);
+    const Encoding e = out->encoding;
+    bool newlineSeen = false;
+    qsizetype start = 0;
+    const qsizetype usable = bytes.size() - bytes.size() % w;
+    for (qsizetype i = 0; i + w <= usable; i += w) {
+        if (UnitAt(bytes, i, e) != u'\n')
+            continue;
+        qsizetype contentEnd = i;
+        if (contentEnd - start >= w && UnitAt(bytes, contentEnd - w, e) == u'\r')
+            contentEnd -= w;
+        RawLine l;
+        l.content = bytes.mid(start, contentEnd - start);
+        l.end = bytes.mid(contentEnd, i + w - contentEnd);
+        if (!newlineSeen) {
+            out->newline = l.end;
+            newlineSeen = true;
+        }
+        out->lines.push_back(std::move(l));
+        start = i + w;
+    }
+    if (start < bytes.size()) {
+        RawLine l;
+        l.content = bytes.mid(start);
+        out->lines.push_back(std::move(l));
+    }
+    if (!newlineSeen)
+        out->newline = Encode(e, QStringLiteral("\r\n"));
+    for (RawLine& l : out->lines)
+        l.parsed = ParseOne(DecodeLine(e, l.content));
+    return true;
+}
+
+RawLine MakeLine(const RawFile& f, const QString& text) {
+    RawLine l;
+    l.content = Encode(f.encoding, text);
+    l.end = f.newline;
+    l.parsed = ParseOne(text);
+    return l;
+}
+
+// A line that was the last one without a line end gets one before a line follows it.
+void EndLine(const RawFile& f, RawLine* line) {
+    if (line->end.isEmpty())
+        line->end = f.newline;
+}
+
+bool SaveRaw(const QString& file, const RawFile& raw) {
     QSaveFile f(file);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    QByteArray out;
-    for (const Line& l : lines) {
-        out += l.raw.toUtf8();
-        out += "\r\n";
+    QByteArray out = raw.bom;
+    for (const RawLine& l : raw.lines) {
+        out += l.content;
+        out += l.end;
     }
-    f.write(out);
-    const bool ok = f.commit();
+    const bool ok = f.write(out) == out.size() && f.commit();
     Cache().remove(file);
     return ok;
-}
-
-QList<Line> LinesForWrite(const QString& file) {
-    if (const ParsedFile* p = LoadParsed(file))
-        return p->lines;
-    return {};
 }
 
 bool HasLineBreak(const QString& s) {
@@ -207,16 +370,14 @@ bool WriteString(const QString& file, const QString& section, const QString& key
     // ']' in the section would let the text write further sections and keys.
     if (!Writable(section, key, value))
         return false;
-    QList<Line> lines = LinesForWrite(file);
-    Line kv;
-    kv.kind = Line::Key;
-    kv.key = key.trimmed();
-    kv.value = value;
-    kv.raw = kv.key + QLatin1Char('=') + value;
+    RawFile raw;
+    if (!ReadRaw(file, &raw))
+        return false;
+    QList<RawLine>& lines = raw.lines;
     int sectionAt = -1;
     int lastInSection = -1;
     for (int i = 0; i < lines.size(); ++i) {
-        const Line& l = lines[i];
+        const Line& l = lines[i].parsed;
         if (l.kind == Line::Section) {
             if (sectionAt >= 0)
                 break;
@@ -226,36 +387,39 @@ bool WriteString(const QString& file, const QString& section, const QString& key
             }
         } else if (sectionAt >= 0) {
             if (l.kind == Line::Key && Same(l.key, key)) {
-                kv.key = l.key; // the file keeps its own spelling of the key
-                kv.raw = l.key + QLatin1Char('=') + value;
-                lines[i] = kv;
-                return Save(file, lines);
+                // The file keeps its own spelling of the key and the line its line end.
+                const QByteArray end = lines[i].end;
+                lines[i] = MakeLine(raw, l.key + QLatin1Char('=') + value);
+                lines[i].end = end;
+                return SaveRaw(file, raw);
             }
             if (!l.raw.trimmed().isEmpty())
                 lastInSection = i;
         }
     }
+    const RawLine kv = MakeLine(raw, key.trimmed() + QLatin1Char('=') + value);
     if (sectionAt < 0) {
-        Line s;
-        s.kind = Line::Section;
-        s.section = section.trimmed();
-        s.raw = QLatin1Char('[') + s.section + QLatin1Char(']');
-        lines.push_back(s);
+        if (!lines.isEmpty())
+            EndLine(raw, &lines.back());
+        lines.push_back(MakeLine(raw, QLatin1Char('[') + section.trimmed() + QLatin1Char(']')));
         lines.push_back(kv);
     } else {
+        EndLine(raw, &lines[lastInSection]);
         lines.insert(lastInSection + 1, kv);
     }
-    return Save(file, lines);
+    return SaveRaw(file, raw);
 }
 
 bool DeleteSection(const QString& file, const QString& section) {
-    QList<Line> lines = LinesForWrite(file);
-    QList<Line> kept;
+    RawFile raw;
+    if (!ReadRaw(file, &raw))
+        return false;
+    QList<RawLine> kept;
     bool skipping = false;
     bool removed = false;
-    for (const Line& l : lines) {
-        if (l.kind == Line::Section)
-            skipping = Same(l.section, section);
+    for (const RawLine& l : raw.lines) {
+        if (l.parsed.kind == Line::Section)
+            skipping = Same(l.parsed.section, section);
         if (skipping)
             removed = true;
         else
@@ -263,11 +427,17 @@ bool DeleteSection(const QString& file, const QString& section) {
     }
     if (!removed)
         return true;
-    return Save(file, kept);
+    raw.lines = std::move(kept);
+    return SaveRaw(file, raw);
 }
 
 void Forget(const QString& file) {
     Cache().remove(file);
+}
+
+bool Decodes(const QString& file) {
+    const ParsedFile* p = LoadParsed(file);
+    return !p || p->readable;
 }
 
 QStringList Sections(const QString& file) {

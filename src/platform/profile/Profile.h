@@ -4,7 +4,7 @@
 // case; anything missing gives the default; reads are cut after maxChars characters.
 // Files are UTF-8; UTF-16 (little- or big-endian) with a byte-order mark is read as well,
 // and a file without a mark that is not valid UTF-8 is read as GB18030. A file that is
-// neither gives no texts.
+// neither is read as UTF-8 with its stray bytes as U+FFFD (Decodes tells).
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +25,10 @@ bool DeleteSection(const QString& file, const QString& section);
 // Forgets what was read of the file, so that the next read reads it again: for a writer
 // that replaces a whole file itself (the seat file) rather than key by key.
 void Forget(const QString& file);
+
+// False when the file is neither UTF-8 nor GB18030 (nor marked UTF-16), so that some of
+// its texts read with U+FFFD in place of their bytes; true for a missing file.
+bool Decodes(const QString& file);
 
 QStringList Sections(const QString& file);
 QStringList Keys(const QString& file, const QString& section);

@@ -3,11 +3,15 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <climits>
+#include <cstdlib>
 #include <utility>
 
 #include "platform/ui/ColorDialog.h"
@@ -15,17 +19,49 @@
 namespace ui {
 namespace {
 
+// The font as the toolkit's chooser must be given it to open on it: the face that is
+// drawn (a face that is not installed is shown as its substitute) and the style by the
+// face's own name for it. Without a style name the chooser looks the style up by its
+// words in the interface language, finds none in the face's list and opens on the
+// list's first style (bold italic for some faces).
+QFont ChooserFont(const QFont& font) {
+    QFont out = font;
+    QString family = font.families().value(0, font.family());
+    if (!QFontDatabase::hasFamily(family))
+        family = QFontInfo(font).family();
+    out.setFamilies({family});
+    QString best;
+    int bestDistance = INT_MAX;
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const int distance = std::abs(QFontDatabase::weight(family, style) - font.weight()) +
+                             (QFontDatabase::italic(family, style) != font.italic() ? 10000 : 0);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = style;
+        }
+    }
+    if (!best.isEmpty())
+        out.setStyleName(best);
+    return out;
+}
+
 // The toolkit's font chooser (face, style, size, underline, strike-out) embedded in a
-// dialog of our own that adds the text colour.
+// dialog of our own that adds the text colour. Enter and Escape in the embedded chooser
+// are the whole dialog's OK and Cancel.
 std::optional<FontChoice> RealFontDialog(const FontDialogRequest& r) {
     QDialog dialog(r.parent);
     dialog.setWindowTitle(QFontDialog::tr("Select Font"));
     auto* layout = new QVBoxLayout(&dialog);
 
-    auto* fonts = new QFontDialog(r.initial.font, &dialog);
+    auto* fonts = new QFontDialog(ChooserFont(r.initial.font), &dialog);
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     layout->addWidget(fonts);
+    QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
+    // What it shows as opened: when that is what comes back, nothing was changed and
+    // the font stays as it was (a size between the chooser's whole sizes too).
+    const QFont opened = fonts->currentFont();
 
     COLORREF colour = r.initial.color & 0xFFFFFF;
     auto* row = new QHBoxLayout;
@@ -57,7 +93,8 @@ std::optional<FontChoice> RealFontDialog(const FontDialogRequest& r) {
 
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return FontChoice{fonts->currentFont(), colour};
+    const QFont chosen = fonts->currentFont();
+    return FontChoice{chosen == opened ? r.initial.font : chosen, colour};
 }
 
 FontDialogHandler& CurrentFontDialog() {

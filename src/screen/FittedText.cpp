@@ -1,0 +1,108 @@
+#include "screen/FittedText.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+namespace fittedtext {
+
+namespace {
+
+constexpr int kMinPixels = 10;
+
+int NominalPixels(const QFont& font) {
+    return font.pixelSize() > 0 ? font.pixelSize() : std::max(1, QFontInfo(font).pixelSize());
+}
+
+QFont AtPixels(const QFont& font, int px) {
+    QFont f = font;
+    f.setPixelSize(std::max(1, px));
+    return f;
+}
+
+QFontMetrics MetricsAt(const QFont& font, int px, const QPaintDevice* device) {
+    const QFont f = AtPixels(font, px);
+    return device ? QFontMetrics(f, device) : QFontMetrics(f);
+}
+
+} // namespace
+
+int FloorPixels(int nominalPixels) {
+    return std::min(nominalPixels, std::max(kMinPixels, nominalPixels / 3));
+}
+
+TextFit Fit(const QFont& font, const QString& text, QSize room, const QPaintDevice* device) {
+    TextFit fit;
+    if (text.isEmpty() || room.width() <= 0 || room.height() <= 0)
+        return fit;
+    const int nominal = NominalPixels(font);
+    int px = nominal;
+
+    // The height has no other remedy than a smaller size.
+    int lineHeight = MetricsAt(font, px, device).height();
+    if (lineHeight > room.height()) {
+        px = std::max(1, px * room.height() / lineHeight);
+        while (px > 1 && MetricsAt(font, px, device).height() > room.height())
+            --px;
+        if (MetricsAt(font, px, device).height() > room.height())
+            return fit;
+    }
+
+    const int baseline = MetricsAt(font, px, device).ascent();
+
+    // The width: smaller down to the floor, then elided.
+    int width = MetricsAt(font, px, device).horizontalAdvance(text);
+    if (width > room.width()) {
+        const int floorPx = std::min(px, FloorPixels(nominal));
+        int next = std::clamp(int(qint64(px) * room.width() / width), floorPx, px);
+        while (next > floorPx && MetricsAt(font, next, device).horizontalAdvance(text) > room.width())
+            --next;
+        px = next;
+    }
+    const QFontMetrics fm = MetricsAt(font, px, device);
+    QString shown = text;
+    if (fm.horizontalAdvance(shown) > room.width()) {
+        // elidedText may give a text a pixel or so wider than asked for (or the bare
+        // ellipsis in a room narrower than it): ask for less until it fits, or nothing.
+        for (int asked = room.width(); asked > 0; --asked) {
+            shown = fm.elidedText(text, Qt::ElideRight, asked);
+            if (fm.horizontalAdvance(shown) <= room.width())
+                break;
+            shown.clear();
+        }
+    }
+    if (shown.isEmpty())
+        return fit;
+    fit.font = AtPixels(font, px);
+    fit.shown = shown;
+    fit.size = QSize(fm.horizontalAdvance(shown), fm.height());
+    // A text made smaller for its width keeps the baseline of its line, as its
+    // neighbours in the row of the same size have it.
+    fit.top = std::clamp(baseline - fm.ascent(), 0, std::max(0, room.height() - fm.height()));
+    return fit;
+}
+
+QRect DrawAt(QPainter& p, const TextFit& fit, const QString& text, QPoint topLeft, const QRect& cell,
+             TextRecord* record) {
+    if (fit.shown.isEmpty())
+        return QRect();
+    p.setFont(fit.font);
+    const QFontMetrics fm(fit.font, p.device());
+    p.drawText(QPoint(topLeft.x(), topLeft.y() + fm.ascent()), fit.shown);
+    const QRect box(topLeft, fit.size);
+    if (record)
+        record->append({text, fit.shown, box, cell, fit.font.pixelSize()});
+    return box;
+}
+
+QRect Draw(QPainter& p, const QFont& font, const QString& text, const QRect& cell, bool centred,
+           TextRecord* record) {
+    const TextFit fit = Fit(font, text, cell.size(), p.device());
+    if (fit.shown.isEmpty())
+        return QRect();
+    const int x = centred ? cell.left() + (cell.width() - fit.size.width()) / 2 : cell.left();
+    return DrawAt(p, fit, text, QPoint(x, cell.top() + fit.top), cell, record);
+}
+
+} // namespace fittedtext
