@@ -40,6 +40,11 @@ CConnectDlg::CConnectDlg(QWidget* parent)
     setFixedSize(510, 480);
     setFont(ui::MakeFont(QStringLiteral("Arial"), 9));
     SetSkinPicture(148, Qt::white);
+    // The program's title on the picture's title band, in the interface language.
+    QFont titleFont = ui::MakeFont(QStringLiteral("微软雅黑"), 20);
+    titleFont.setBold(true);
+    m_pTitle = AddLabel(QRect(0, 30, 510, 40), ReadUiText("Texts", "AppTitle"), titleFont, Qt::white,
+                        Qt::AlignCenter);
 
     // The status text: black on white.
     m_pStatus = AddLabel(PlaceOf(kPlaces, IDC_STATUS), QStringLiteral("连接中..."),
@@ -64,9 +69,9 @@ CConnectDlg::CConnectDlg(QWidget* parent)
     // Texts.
     m_pStatus->setText(ReadUiText("FrmLogo", "IDC_STATIC_NETLINK"));
     setWindowTitle(ReadUiText("FrmLogo", "DlgName"));
-    m_btnRefresh.SetText(QStringLiteral("刷新"));
-    m_btnCancel.SetText(QStringLiteral("退出"));
-    m_btnOk.SetText(QStringLiteral("确定"));
+    m_btnRefresh.SetText(ReadUiText("FrmLogo", "BtnRefresh"));
+    m_btnCancel.SetText(ReadUiText("FrmLogo", "BtnExit"));
+    m_btnOk.SetText(ReadUiText("FrmLogo", "BtnOk"));
 
     SetUpButton(m_btnCancel, 188, 187, 189);
     SetUpButton(m_btnRefresh, 214, 213, 215);

@@ -33,6 +33,7 @@ public:
     CHoverButton m_btnCancel;
     QProgressBar* m_pProgress = nullptr;
     QLabel* m_pStatus = nullptr;
+    QLabel* m_pTitle = nullptr; // the program's title on the title band
     ui::WindowTimers m_timers;
 
 protected:

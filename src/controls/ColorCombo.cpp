@@ -6,6 +6,7 @@
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
+#include "core/UiText.h"
 #include "platform/ui/SysColor.h"
 
 const std::array<ColorTableEntry, 16>& ColorTable() {
@@ -57,8 +58,13 @@ CColorCombo::CColorCombo(QWidget* parent) : QComboBox(parent) {
 void CColorCombo::Fill() {
     if (m_bFilled)
         return;
-    for (const ColorTableEntry& e : ColorTable())
+    int n = 0;
+    for (const ColorTableEntry& e : ColorTable()) {
         addItem(QString::fromLatin1(e.name), QVariant::fromValue<uint>(e.colour));
+        // The swatch has no text; assistive technology names it by its colour.
+        setItemData(n, ReadUiText("Texts", ("Colour" + std::to_string(n)).c_str()), Qt::AccessibleTextRole);
+        ++n;
+    }
     m_bFilled = 1;
 }
 

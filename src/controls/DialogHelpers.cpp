@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -81,4 +82,132 @@ void EnableControlsInFrame(QWidget* dialog, QWidget* frame, bool enable) {
 
 void ShowControlsInFrame(QWidget* dialog, QWidget* frame, int nCmdShow) {
     ForControlsInFrame(dialog, frame, [nCmdShow](QWidget* w) { w->setVisible(nCmdShow != SW_HIDE); });
+}
+
+namespace {
+
+QString LabelPlainText(const QLabel* label) {
+    const QString t = label->text();
+    if (label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(t)))
+        return {}; // rich text lays itself out
+    return t;
+}
+
+QRect LabelRoom(const QLabel* label) {
+    const int m = label->margin();
+    return label->contentsRect().adjusted(m, m, -m, -m);
+}
+
+bool TextFits(const QLabel* label, const QFont& font, const QString& text) {
+    const QFontMetrics fm(font);
+    const QRect room = LabelRoom(label);
+    if (label->wordWrap()) {
+        const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 1 << 20),
+                                           Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        return need.height() <= room.height() && need.width() <= room.width();
+    }
+    const QRect need = fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, text);
+    return need.width() <= room.width() && (need.height() <= room.height() || !text.contains(u'\n'));
+}
+
+constexpr const char* kOwnFont = "fitOwnFont";
+constexpr const char* kFittedText = "fitText";
+
+void FitLabel(QLabel* label) {
+    const QString text = LabelPlainText(label);
+    label->setProperty(kFittedText, label->text());
+    if (!label->pixmap().isNull() || label->width() <= 0)
+        return;
+    QVariant own = label->property(kOwnFont);
+    if (!own.isValid()) {
+        if (text.isEmpty() || TextFits(label, label->font(), text))
+            return;
+        own = QVariant::fromValue(label->font());
+        label->setProperty(kOwnFont, own);
+    }
+    const QFont ownFont = own.value<QFont>();
+    QFont f = ownFont;
+    if (!text.isEmpty() && !TextFits(label, f, text)) {
+        const bool pixels = f.pixelSize() > 0;
+        const double size = pixels ? f.pixelSize() : f.pointSizeF();
+        for (double s = size - (pixels ? 1 : 0.5); s >= size * 0.6; s -= pixels ? 1 : 0.5) {
+            if (pixels)
+                f.setPixelSize(int(s));
+            else
+                f.setPointSizeF(s);
+            if (TextFits(label, f, text))
+                break;
+        }
+    }
+    if (f != label->font())
+        label->setFont(f);
+}
+
+// Refits a label whose text changed since its last fit, before it is painted.
+class LabelFitter : public QObject {
+public:
+    static constexpr const char* kName = "FitLabelTexts";
+    explicit LabelFitter(QWidget* dialog) : QObject(dialog) {
+        setObjectName(QLatin1String(kName));
+        dialog->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            QPointer<QWidget> dialog = static_cast<QWidget*>(watched);
+            // After the dialog's own show handling, which may set the texts.
+            QMetaObject::invokeMethod(
+                this,
+                [this, dialog] {
+                    if (dialog)
+                        Watch(dialog);
+                },
+                Qt::QueuedConnection);
+            Watch(static_cast<QWidget*>(watched));
+        } else if (event->type() == QEvent::Paint) {
+            if (auto* label = qobject_cast<QLabel*>(watched);
+                label && label->property(kFittedText).toString() != label->text())
+                FitLabel(label);
+        }
+        return false;
+    }
+
+private:
+    void Watch(QWidget* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->property(kName).isValid()) {
+                label->setProperty(kName, true);
+                label->installEventFilter(this);
+            }
+            FitLabel(label);
+        }
+    }
+};
+
+} // namespace
+
+void FitLabelTexts(QWidget* dialog) {
+    if (!dialog->findChild<LabelFitter*>(QLatin1String(LabelFitter::kName), Qt::FindDirectChildrenOnly))
+        new LabelFitter(dialog);
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        FitLabel(label);
+}
+
+bool LabelTextFits(const QLabel* label) {
+    const QString text = LabelPlainText(label);
+    return text.isEmpty() || TextFits(label, label->font(), text);
+}
+
+QString LabelAsName(const QString& label) {
+    QString name = label.trimmed();
+    while (name.endsWith(u':') || name.endsWith(u'：'))
+        name = name.left(name.size() - 1).trimmed();
+    return name;
+}
+
+QString NameInGroup(const QString& caption, const QString& group) {
+    const QString g = LabelAsName(group);
+    return g.isEmpty() ? caption : caption + QStringLiteral(" – ") + g;
 }

@@ -10,6 +10,7 @@
 // whose rectangle shares a pixel with the frame control's rectangle (the frame itself
 // included, and controls only partly over it) is enabled or disabled, shown or hidden.
 #include <QObject>
+#include <QString>
 
 class QEvent;
 class QWidget;
@@ -24,3 +25,18 @@ bool IsDialogKeyEvent(const QEvent* event);
 void EnableControlsInFrame(QWidget* dialog, QWidget* frame, bool enable);
 // nCmdShow: SW_HIDE hides, any other command shows.
 void ShowControlsInFrame(QWidget* dialog, QWidget* frame, int nCmdShow);
+
+// Labels that hold their texts: FitLabelTexts(dialog) makes every plain-text label of
+// the dialog (its pages included) whose text is wider than the label (or, wrapped,
+// taller) draw it in a smaller font, down to 60 % of its own size, and gives a label
+// its own font back once its text fits again. CSkinnedDialog runs it whenever it is
+// shown and before a label whose text changed is painted again.
+void FitLabelTexts(QWidget* dialog);
+// Whether the label's text fits its contents in the label's present font.
+bool LabelTextFits(const class QLabel* label);
+
+// The accessible name of a control whose caption repeats on its page: the caption and
+// the group it belongs to ("确定 – 单元数设置"); a colon ending the group's label is left out.
+QString NameInGroup(const QString& caption, const QString& group);
+// A label's text as a name: without the colon (or full-width colon) and blanks ending it.
+QString LabelAsName(const QString& label);

@@ -5,6 +5,11 @@
 // whatever ends it: release inside or outside, the button disabled or hidden, its
 // window deactivated, or the mouse taken by a popup.
 //
+// It takes the keyboard focus: Space held down is a press (its key repeats change
+// nothing), its release or the focus leaving ends it. A click without a press of its
+// own (click(), the press action of assistive technology) reports a down and an up at
+// once.
+//
 //     CHoldButton m_btnLeft{this};
 //     connect(&m_btnLeft, &CHoldButton::HoldDown, this, [this] { Move(LEFT); });
 //     connect(&m_btnLeft, &CHoldButton::HoldUp, this, [this] { Stop(); });
@@ -29,11 +34,16 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    void BeginHold();
     void EndHold();
+    void OnClicked();
     bool m_bHeld = false;
 };

@@ -86,6 +86,15 @@ int CListCtrlCl::InsertColumn(int nCol, const QString& heading, int nFormat, int
     if (nWidth >= 0)
         setColumnWidth(at, nWidth);
     m_header->viewport()->update();
+    // A list nobody named is named by its headings, for assistive technology.
+    if (accessibleName().isEmpty() || accessibleName() == m_strHeadingName) {
+        QStringList names;
+        for (const QString& h : m_header->m_headings)
+            if (!h.trimmed().isEmpty() && !names.contains(h.trimmed()))
+                names << h.trimmed();
+        m_strHeadingName = names.join(QStringLiteral(", "));
+        setAccessibleName(m_strHeadingName);
+    }
     return at;
 }
 

@@ -18,7 +18,8 @@
 //     ... int sel = m_list.GetFirstSelectedItem();  // -1 for none
 //
 // Columns must be added through InsertColumn (the header takes heading and alignment
-// from it). A width of 0 hides a column (it can still be dragged open).
+// from it). A list without an accessible name of its own is named by its headings. A width of 0 hides a
+// column (it can still be dragged open).
 #include <QTableWidget>
 
 #include "controls/CellText.h"
@@ -98,5 +99,6 @@ private:
     void ApplyRowHeight();
     CHeaderCtrlCl* m_header;
     unsigned m_exStyle = 0;
+    QString m_strHeadingName; // the accessible name given by the headings
     bool m_pressed = false;
 };

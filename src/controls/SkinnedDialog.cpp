@@ -20,6 +20,8 @@ CSkinnedDialog::CSkinnedDialog(QWidget* parent, Qt::WindowFlags flags, DialogKey
         setWindowFlags(flags);
     if (keys == DialogKeys::Swallowed)
         FilterDialogKeys(this);
+    // Every label holds its text, in every language (see FitLabelTexts).
+    FitLabelTexts(this);
 }
 
 CSkinnedDialog::~CSkinnedDialog() = default;

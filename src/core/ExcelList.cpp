@@ -6,6 +6,7 @@
 
 #include "core/ConfApp.h"
 #include "core/ExcelApplication.h"
+#include "core/UiText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/workbook/Sheet.h"
 
@@ -30,17 +31,15 @@ QString ExportPathFor(const QString& chosen) {
 
 bool ExportList(QWidget* owner, const QStringList& titles, const QList<QStringList>& rows, int nColumns) {
     QWidget* window = owner ? owner->window() : nullptr;
-    const QString chosen =
-        ui::GetSaveFileName(window, QString(), QString(), QStringLiteral("excel 2007 file(*.xlsx)"));
+    const QString chosen = ui::GetSaveFileName(
+        window, QString(), QString(), QStringLiteral("%1 (*.xlsx)").arg(ReadUiText("Texts", "FilterXlsx")));
     if (chosen.isEmpty())
         return false;
     const QString path = ExportPathFor(chosen);
     // The file dialog asked about the name chosen; a changed name is asked about here.
     if (path != chosen && QFileInfo::exists(path) &&
-        ui::MessageBox(window,
-                       QFileInfo(path).fileName() +
-                           QStringLiteral(" already exists.\nDo you want to replace it?"),
-                       QStringLiteral("Confirm Save As"), ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
+        ui::MessageBox(window, ui::OverwriteQuestion(QFileInfo(path).fileName()), ui::ApplicationTitle(),
+                       ui::MB_YESNO | ui::MB_ICONWARNING) != ui::IDYES)
         return false;
 
     CExcelApplication app;
@@ -71,8 +70,8 @@ bool ExportList(QWidget* owner, const QStringList& titles, const QList<QStringLi
     app.SetVisible(false);
     const bool saved = book.SaveCopyAs(path);
     if (!saved)
-        ui::MessageBox(window, QStringLiteral("Save Excel File Failed!\n") + book.LastError(),
-                       QStringLiteral("ERROR"), ui::MB_OK | ui::MB_ICONERROR);
+        ui::MessageBox(window, ReadUiText("Texts", "MsgSaveFailed") + QStringLiteral("\n") + book.LastError(),
+                       ui::ApplicationTitle(), ui::MB_OK | ui::MB_ICONERROR);
     book.Close(0, 0, 0);
     app.Quit();
     return saved;

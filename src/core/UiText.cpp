@@ -3,6 +3,7 @@
 #include "core/ConfApp.h"
 #include "platform/profile/Profile.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/QtLanguage.h"
 
 QString ReadUiText(const QString& section, const QString& key) {
@@ -24,5 +25,8 @@ QString SetToolkitLanguage() {
         locale = QStringLiteral("zh_TW");
     ui::SetQtLanguage(locale);
     ui::SetInterfaceFonts(locale);
+    // The platform's own captions and questions in the same language.
+    ui::SetApplicationTitle(ReadUiText("Texts", "AppTitle"));
+    ui::SetOverwriteQuestion(ReadUiText("Texts", "MsgReplace"));
     return locale;
 }

@@ -8,5 +8,6 @@ QString ReadUiText(const QString& section, const QString& key);
 
 // Qt's own texts follow the language file in force (theApp.m_strIniFile): menu.ini
 // Simplified Chinese, menu_p.ini Traditional Chinese, menu_e.ini (or none) English.
-// Returns the Qt locale chosen ("zh_CN", "zh_TW" or "").
+// The application title of message boxes and the file chooser's overwrite question
+// follow it too (section Texts). Returns the Qt locale chosen ("zh_CN", "zh_TW" or "").
 QString SetToolkitLanguage();

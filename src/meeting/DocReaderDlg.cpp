@@ -265,6 +265,7 @@ void CDocReaderDlg::Create(QWidget* frame) {
 void CDocReaderDlg::OnInitDialog() {
     m_strAutoCaption = ReadUiText("FrmFile", "BtnAuto");
     m_strPauseCaption = ReadUiText("FrmFile", "BtnPause");
+    m_richText.setAccessibleName(ReadUiText("FrmFile", "IDC_RICHTEXT"));
     m_btnOpen.SetText(ReadUiText("FrmFile", "IDC_OPENTEXT_BUTTON"));
     m_btnAuto.SetText(m_strAutoCaption);
     m_btnRestore.SetText(ReadUiText("FrmFile", "IDC_REVSENT_BUTTON"));
@@ -362,7 +363,8 @@ QString CDocReaderDlg::ReadDocumentText(const QString& path) {
 }
 
 void CDocReaderDlg::OnOpen() {
-    QString path = ui::GetOpenFileName(this, QString(), QString(), QStringLiteral("text(*.*) (*.txt)"));
+    QString path = ui::GetOpenFileName(this, QString(), QString(),
+                                       QStringLiteral("%1 (*.txt)").arg(ReadUiText("Texts", "FilterText")));
     if (path.isEmpty())
         return;
     // The default extension: a name typed without one means the .txt file.

@@ -6,6 +6,7 @@
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
 #include "core/MeetingPaths.h"
+#include "core/UiText.h"
 #include "core/UnitDelegates.h"
 #include "meeting/VoteCount.h"
 #include "platform/ui/Font.h"
@@ -22,9 +23,9 @@ CKeyMonitorDlg::CKeyMonitorDlg(QWidget* parent)
     // Escape closes this window (it is a viewer, not a form).
     delete findChild<QObject*>(QStringLiteral("FilterDialogKeys"), Qt::FindDirectChildrenOnly);
     m_listKeys.setGeometry(0, 0, 1024, 630);
-    m_listKeys.setAccessibleName(QStringLiteral("在线监测按键情况"));
+    m_listKeys.setAccessibleName(ReadUiText("FrmKeyMonitor", "DlgName"));
     m_btnClose.setGeometry(412, 650, 200, 30);
-    m_btnClose.SetText(QStringLiteral("关闭"));
+    m_btnClose.SetText(ReadUiText("FrmKeyMonitor", "IDC_CLOSE"));
     connect(&m_btnClose, &QAbstractButton::clicked, this, [this] { done(ui::IDCANCEL); });
 }
 
@@ -43,13 +44,13 @@ void CKeyMonitorDlg::OnInitDialog() {
         const QRect area = screen->availableGeometry();
         move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
     }
-    setWindowTitle(QStringLiteral("在线监测按键情况"));
+    setWindowTitle(ReadUiText("FrmKeyMonitor", "DlgName"));
     m_btnClose.SetShade(CGradientButton::SHS_HARDBUMP, 0, 100, 5, 0xFF0000);
     m_btnClose.SetFlatFocus(1, 1);
     m_btnClose.SetColor(COwnerDrawButton::BTNST_COLOR_FG_OUT, 0x000000, 1);
-    m_strHeading[0] = QStringLiteral("单元号");
-    m_strHeading[1] = QStringLiteral("姓名");
-    m_strHeading[2] = QStringLiteral("按键状态");
+    m_strHeading[0] = ReadUiText("FrmKeyMonitor", "LstText1");
+    m_strHeading[1] = ReadUiText("FrmKeyMonitor", "LstText2");
+    m_strHeading[2] = ReadUiText("FrmKeyMonitor", "LstText3");
 
     m_listKeys.SetRowHeight(25);
     m_listKeys.SetHeaderFontHW(16, 0);
@@ -83,7 +84,7 @@ QString CKeyMonitorDlg::KeyText(int voteType, int keys) {
     case KeyState::NotPressed:
         return QStringLiteral("----");
     case KeyState::Pressed:
-        return QStringLiteral("已按键");
+        return ReadUiText("FrmKeyMonitor", "MsgPressed");
     default:
         return QString();
     }

@@ -213,6 +213,12 @@ void CSignInDlg::OnInitDialog() {
     m_btnUnitOk.SetText(m_strDueOk);
     m_btnLegalOk.SetText(m_strLegalOk);
     m_pTimedCheck->setText(m_strViewLeg);
+    // Two buttons read "确定": each is named with the field it confirms.
+    const QString unitName = LabelAsName(FrmManChe("MsgClew1"));
+    m_pUnitEdit->setAccessibleName(unitName);
+    m_btnUnitOk.setAccessibleName(NameInGroup(m_strDueOk, unitName));
+    m_pSecondsEdit->setAccessibleName(LabelAsName(m_strViewLeg));
+    m_btnLegalOk.setAccessibleName(NameInGroup(m_strLegalOk, m_strViewLeg));
     // The name-list buttons; the page and arrow buttons are told apart by their names.
     m_btnPresentList.SetText(ReadUiText("FrmManChe", "IDC_PRESENT_LIST"));
     m_btnAbsentList.SetText(ReadUiText("FrmManChe", "IDC_ABSENT_LIST"));

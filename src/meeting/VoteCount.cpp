@@ -68,10 +68,10 @@ QString CVoteCount::Hundredths(int64_t numerator, int64_t denominator) {
     return FormatHundredths(RoundedHundredths(numerator, denominator));
 }
 
-QString CVoteCount::CountdownText(int secondsLeft) {
+QString CVoteCount::CountdownText(int secondsLeft, const QString& label) {
     const int minutes = secondsLeft / 60;
     const int seconds = secondsLeft % 60;
-    QString text = QStringLiteral("倒计时:");
+    QString text = label;
     text += u'0';
     text += QString::number(minutes);
     text += u':';

@@ -89,9 +89,9 @@ public:
     // numerator / denominator with two decimals, rounded half away from zero in whole
     // numbers; "0.00" for a denominator of 0.
     static QString Hundredths(int64_t numerator, int64_t denominator);
-    // "倒计时:" + minutes + ":" + seconds: the minutes always with a leading 0 (01,
-    // 010), the seconds with one below 10.
-    static QString CountdownText(int secondsLeft);
+    // label ("倒计时:") + minutes + ":" + seconds: the minutes always with a leading 0
+    // (01, 010), the seconds with one below 10.
+    static QString CountdownText(int secondsLeft, const QString& label = QStringLiteral("倒计时:"));
     static KeyState KeyStateOf(int voteType, int keys);
 
     // Zeroes the counts, then counts the key bits of units 1..unitCount (every unit,

@@ -130,7 +130,6 @@ CVoteDlg::CVoteDlg(QWidget* parent)
     m_frameRule->hide();
 
     m_listMotions.setGeometry(Place(IDC_MOTION_LIST));
-    m_listMotions.setAccessibleName(QStringLiteral("motions"));
     m_staticBase = MakeLabel(this, Place(IDC_STATIC_BASE), QStringLiteral("表决基数："));
     m_comboBase = new QComboBox(this);
     m_comboBase->setGeometry(Place(IDC_COMBO_BASE));
@@ -230,6 +229,9 @@ void CVoteDlg::LoadTexts() {
     m_staticSignedIn->setText(ReadUiText("FrmMeeVote", "IDC_VOTE_STATIC2"));
     m_btnCandidates.SetText(ReadUiText("FrmMeeVote", "IDC_SHOWSELE_BUTTON"));
     m_btnShowResult.SetText(ReadUiText("FrmMeeVote", "IDC_QUERY_REAULT"));
+    m_btnKeyMonitor.SetText(ReadUiText("FrmMeeVote", "IDC_KEY_MONITOR"));
+    m_btnShowVerdict->setText(ReadUiText("FrmMeeVote", "IDC_SHOW_VERDICT"));
+    m_checkDynamic->setText(ReadUiText("FrmMeeVote", "IDC_CHECK_DYNAMIC"));
     m_sliderAbet->setAccessibleName(m_staticAbet->text());
     m_comboTime->setAccessibleName(m_checkTimeLimit->text());
 
@@ -249,6 +251,7 @@ void CVoteDlg::LoadTexts() {
     m_texts.abetOne = ReadUiText("FrmMeeVote", "cbAbetOne");
     m_strAbetTwo = ReadUiText("FrmMeeVote", "cbAbetTwo");
     m_strDateYes = ReadUiText("FrmMeeVote", "DateYes");
+    m_strCountdownLabel = ReadUiText("FrmMeeVote", "StrCountdown");
     m_strYD = ReadUiText("FrmMeeVote", "strYD");
     m_strQD = ReadUiText("FrmMeeVote", "strQD");
     m_strVoteType = {ReadUiText("Public", "VoteType1"), ReadUiText("Public", "VoteType2"),
@@ -701,7 +704,7 @@ void CVoteDlg::OnTimer(int id) {
         m_timers.KillTimer(TIMER_VOTE_COUNTDOWN);
         if (m_nCountdown > 0) {
             --m_nCountdown;
-            m_strCountdown = CVoteCount::CountdownText(m_nCountdown);
+            m_strCountdown = CVoteCount::CountdownText(m_nCountdown, m_strCountdownLabel);
             SetScreenCaption(m_strCountdown);
             SetPageCaption(m_strCountdown);
             m_timers.SetTimer(TIMER_VOTE_COUNTDOWN, 1000);

@@ -178,6 +178,7 @@ public:
     std::array<QString, 4> m_strBtnStart, m_strBtnEnd;
     QString m_strMsgLogFirst, m_strMsgClew, m_strMsgBadType, m_strMsgNoMotion;
     QString m_strDateYes, m_strYD, m_strQD;
+    QString m_strCountdownLabel; // the countdown's label ("倒计时:")
     std::array<QString, 4> m_strStaticVote;
     std::array<QString, 5> m_strStaticEle;
     std::array<QString, 2> m_strStaticScoring;

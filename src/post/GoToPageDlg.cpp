@@ -32,7 +32,8 @@ public:
 CGoToPageDlg::CGoToPageDlg(QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
-    setWindowTitle(QStringLiteral("Dialog"));
+    // The title is the caption of the toolbar button that opens it.
+    setWindowTitle(ReadUiText(kSection, "BtnGoTo"));
     setFixedSize(220, 96);
     setFont(ui::MakeFont(QStringLiteral("宋体"), 9));
     m_pLabel = new QLabel(QStringLiteral("页码："), this);

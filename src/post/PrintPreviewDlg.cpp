@@ -51,7 +51,8 @@ CPrintPreviewDlg::CPrintPreviewDlg(QWidget* parent)
         line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     m_listFocus = new QListWidget(this);
     m_listFocus->setGeometry(-1000, -1000, 10, 10);
-    m_listFocus->setAccessibleName(QStringLiteral("focus"));
+    // It only holds the focus for the keys; it is named after the window.
+    m_listFocus->setAccessibleName(ReadUiText("FrmSysPre", "DlgText"));
 }
 
 CPrintPreviewDlg::~CPrintPreviewDlg() = default;

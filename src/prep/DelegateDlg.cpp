@@ -546,8 +546,10 @@ void CDelegateDlg::OnSearch() {
 }
 
 void CDelegateDlg::OnPhotoLoad() {
-    const QString path = ui::GetOpenFileName(window(), QString(), QString(),
-                                             QStringLiteral("BMP Files (*.bmp);;All Files (*)"));
+    const QString path =
+        ui::GetOpenFileName(window(), QString(), QString(),
+                            QStringLiteral("%1 (*.bmp);;%2 (*)")
+                                .arg(ReadUiText("Texts", "FilterBmp"), ReadUiText("Texts", "FilterAll")));
     if (path.isEmpty())
         return;
     QFile f(path);
@@ -684,8 +686,10 @@ void CDelegateDlg::OnImport() {
     if (!HaveDb())
         return;
     QWidget* owner = window();
-    const QString path = ui::GetOpenFileName(
-        owner, QString(), QString(), QStringLiteral("excel file(*.xls *.xlsx);;excel 2007 file(*.xlsx)"));
+    const QString path =
+        ui::GetOpenFileName(owner, QString(), QString(),
+                            QStringLiteral("%1 (*.xls *.xlsx);;%2 (*.xlsx)")
+                                .arg(ReadUiText("Texts", "FilterExcel"), ReadUiText("Texts", "FilterXlsx")));
     if (path.isEmpty())
         return;
     const auto formatError = [owner](const QString& detail) {

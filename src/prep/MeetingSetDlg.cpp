@@ -490,7 +490,7 @@ void CMeetingSetDlg::OnSave() {
         return;
     }
     if (m_pDueNum->text().isEmpty() || text::WToI(m_pDueNum->text()) == 0) {
-        Inform(QStringLiteral("请输入正确的应到人数"));
+        Inform(ReadUiText("FrmMeeset", "MsgDueNum"));
         return;
     }
     QString dbRel;

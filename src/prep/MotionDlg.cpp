@@ -132,9 +132,9 @@ CMotionDlg::CMotionDlg(QWidget* parent)
     m_pTime->lineEdit()->setMaxLength(5);
     m_pTime->setAccessibleName(m_pTimeCheck->text());
     m_pUnit = check(IDC_UNITE_CHECK, ReadUiText("FrmMeeMat", "IDC_UNITE_CHECK"));
-    m_pViewPass = check(IDC_VIEWPASS_CHECK, QStringLiteral("自动显示该议题通过"));
-    m_pViewPer = check(IDC_VIEWPER_CHECK, QStringLiteral("显示百分比"));
-    m_pVoteDll = check(IDC_VOTEDLL_CHECK, QStringLiteral("动态显示"));
+    m_pViewPass = check(IDC_VIEWPASS_CHECK, ReadUiText("FrmMeeMat", "IDC_VIEWPASS_CHECK"));
+    m_pViewPer = check(IDC_VIEWPER_CHECK, ReadUiText("FrmMeeMat", "IDC_VIEWPER_CHECK"));
+    m_pVoteDll = check(IDC_VOTEDLL_CHECK, ReadUiText("FrmMeeMat", "IDC_VOTEDLL_CHECK"));
     label(IDC_STATIC_YTTEXT, "IDC_STATIC_YTTEXT")->setBuddy(m_pYtText = edit(IDC_YTTEXT, 30));
 
     FilterField(m_pName, IsQuoteChar);

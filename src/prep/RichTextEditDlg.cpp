@@ -21,7 +21,7 @@ namespace {
 
 struct ToolButton {
     int id;
-    const char* text; // the string resource: status text, '\n', tooltip
+    const char* key; // its tooltip, a key of section FrmEditVote
 };
 
 // The buttons in order, 0 for a separator; one picture per button in strip 176.
@@ -54,24 +54,24 @@ const int kButtons[] = {
 };
 
 const ToolButton kTexts[] = {
-    {CRichTextEditDlg::ID_FILE_SAVE, "Save the active document\nSave"},
-    {CRichTextEditDlg::ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
-    {CRichTextEditDlg::ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
-    {CRichTextEditDlg::ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
-    {CRichTextEditDlg::ID_BUTTON32772, "Clear\nClear"},
-    {CRichTextEditDlg::ID_EDIT_UNDO, "Undo the last action\nUndo"},
-    {CRichTextEditDlg::ID_FILE_PRINT, "Print the active document\nPrint"},
-    {CRichTextEditDlg::ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
-    {CRichTextEditDlg::ID_TEXT_BOLD, "Bold\nBold"},
-    {CRichTextEditDlg::ID_TEXT_ITALIC, "Italic\nItalic"},
-    {CRichTextEditDlg::ID_TEXT_UNDERLINE, "Underline\nUnderline"},
-    {CRichTextEditDlg::ID_TEXT_COLOR, "Font Color\nFont Color"},
-    {CRichTextEditDlg::ID_TEXT_FONT, "Font\nFont"},
-    {CRichTextEditDlg::ID_ALIGN_LEFT, " Align Left\n Align Left"},
-    {CRichTextEditDlg::ID_ALIGN_CENTER, "Center\nCenter"},
-    {CRichTextEditDlg::ID_ALIGN_RIGHT, "Align Right\nAlign Right"},
-    {CRichTextEditDlg::ID_TEXT_BULLETS, "Bullets\nBullets"},
-    {CRichTextEditDlg::ID_INSERT_PICTURE, "Insert Picture\nInsert Picture"},
+    {CRichTextEditDlg::ID_FILE_SAVE, "ID_FILE_SAVE"},
+    {CRichTextEditDlg::ID_EDIT_CUT, "ID_EDIT_CUT"},
+    {CRichTextEditDlg::ID_EDIT_COPY, "ID_EDIT_COPY"},
+    {CRichTextEditDlg::ID_EDIT_PASTE, "ID_EDIT_PASTE"},
+    {CRichTextEditDlg::ID_BUTTON32772, "ID_BUTTON32772"},
+    {CRichTextEditDlg::ID_EDIT_UNDO, "ID_EDIT_UNDO"},
+    {CRichTextEditDlg::ID_FILE_PRINT, "ID_FILE_PRINT"},
+    {CRichTextEditDlg::ID_APP_ABOUT, "ID_APP_ABOUT"},
+    {CRichTextEditDlg::ID_TEXT_BOLD, "ID_TEXT_BOLD"},
+    {CRichTextEditDlg::ID_TEXT_ITALIC, "ID_TEXT_ITALIC"},
+    {CRichTextEditDlg::ID_TEXT_UNDERLINE, "ID_TEXT_UNDERLINE"},
+    {CRichTextEditDlg::ID_TEXT_COLOR, "ID_TEXT_COLOR"},
+    {CRichTextEditDlg::ID_TEXT_FONT, "ID_TEXT_FONT"},
+    {CRichTextEditDlg::ID_ALIGN_LEFT, "ID_ALIGN_LEFT"},
+    {CRichTextEditDlg::ID_ALIGN_CENTER, "ID_ALIGN_CENTER"},
+    {CRichTextEditDlg::ID_ALIGN_RIGHT, "ID_ALIGN_RIGHT"},
+    {CRichTextEditDlg::ID_TEXT_BULLETS, "ID_TEXT_BULLETS"},
+    {CRichTextEditDlg::ID_INSERT_PICTURE, "ID_INSERT_PICTURE"},
 };
 
 } // namespace
@@ -148,8 +148,11 @@ void CRichTextEditDlg::OnInitDialog() {
 
 void CRichTextEditDlg::SetUpToolBar() {
     m_toolBar.LoadToolBar(IDR_TOOLBAR, std::vector<int>(std::begin(kButtons), std::end(kButtons)));
-    for (const ToolButton& b : kTexts)
-        m_toolBar.SetButtonText(b.id, QString::fromLatin1(b.text));
+    // Status text and tooltip, in the interface language.
+    for (const ToolButton& b : kTexts) {
+        const QString tip = ReadUiText("FrmEditVote", b.key);
+        m_toolBar.SetButtonText(b.id, tip + QStringLiteral("\n") + tip);
+    }
     for (int id : {ID_FILE_SAVE, ID_BUTTON32772, ID_EDIT_UNDO, ID_TEXT_COLOR})
         m_toolBar.SetSeparatorWidthAfter(id, 5);
     for (int id : {ID_TEXT_BOLD, ID_TEXT_ITALIC, ID_TEXT_UNDERLINE, ID_TEXT_BULLETS})
@@ -256,7 +259,8 @@ bool CRichTextEditDlg::OnSave() {
 }
 
 void CRichTextEditDlg::OnInsertPicture() {
-    const QString file = ui::GetOpenFileName(this, QString(), QString(), QStringLiteral("bmp file (*.bmp)"));
+    const QString file = ui::GetOpenFileName(
+        this, QString(), QString(), QStringLiteral("%1 (*.bmp)").arg(ReadUiText("Texts", "FilterBmp")));
     if (!file.isEmpty())
         m_edit.InsertObjectFromFile(file);
 }

@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "core/ConfApp.h"
+#include "core/UiText.h"
 #include "platform/ui/Font.h"
 
 namespace {
@@ -35,6 +36,7 @@ CScreenDlg::CScreenDlg()
     resize(TemplateSize(font));
 
     m_wndText.setObjectName(QStringLiteral("IDC_SCREEN_TEXT"));
+    m_wndText.setAccessibleName(ReadUiText("Texts", "ScreenText"));
     m_wndText.setFrameShape(QFrame::NoFrame);
     m_wndText.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_wndText.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

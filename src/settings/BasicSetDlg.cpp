@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "controls/DialogHelpers.h"
 #include "core/ColonList.h"
 #include "core/ConfApp.h"
 #include "core/Password.h"
@@ -279,6 +280,15 @@ void CBasicSetDlg::OnInitDialog() {
         b->SetStandardLook(m_strBtnOk, 110);
     m_btnScreen.SetStandardLook(m_strBtnOpenScreen, 110);
     m_bScreenOpen = false;
+    // Six buttons read "确定" and two "取消": each is named with the group it confirms.
+    const std::pair<CRoundButton*, int> groups[] = {
+        {&m_btnScoresOk, IDC_TITLE_VOTE}, {&m_btnScoresCancel, IDC_TITLE_VOTE},
+        {&m_btnPassOk, IDC_TITLE_PASS},   {&m_btnPassCancel, IDC_TITLE_PASS},
+        {&m_btnPortOk, IDC_TITLE_PORTS},  {&m_btnChairOk, IDC_TITLE_CHAIRS},
+        {&m_btnUnitOk, IDC_TITLE_UNITS},
+    };
+    for (const auto& [button, title] : groups)
+        button->setAccessibleName(NameInGroup(button->GetText(), Label(title)->text()));
 
     // 3. The screen sizes.
     m_comboScreenSize.clear();

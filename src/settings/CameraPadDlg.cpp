@@ -74,7 +74,6 @@ CCameraPadDlg::CCameraPadDlg(QWidget* owner)
         b->setGeometry(k.x, k.y, k.w, k.h);
         b->setText(QString::fromUtf8(k.text));
         b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
         if (k.word) {
             const int id = k.id;
             connect(HoldButton(id), &CHoldButton::Notify, this,
@@ -110,6 +109,7 @@ void CCameraPadDlg::OnInitDialog() {
         m_hCapture =
             capture::CreateCaptureWindow(QStringLiteral("Capture Window"), this, 0, 0, kPreviewW, kPreviewH);
         m_hCapture->setObjectName(QStringLiteral("IDC_%1").arg(int(IDC_CAPTURE)));
+        m_hCapture->setAccessibleName(ReadUiText("FrmVidAdj", "IDC_CAPTURE"));
         m_hCapture->hide();
     }
 }
@@ -124,9 +124,9 @@ void CCameraPadDlg::OnCommand(int id, int code) {
     if (word == 0)
         return;
     if (code == HOLDBTN_DOWN)
-        PostLinkCommand(word);
+        m_camera.Move(word);
     else if (code == HOLDBTN_UP)
-        PostLinkCommand(LINK_CMD_CAM_STOP);
+        m_camera.Stop();
 }
 
 void CCameraPadDlg::OnPadCommand(intptr_t /*wParam*/, intptr_t lParam) {

@@ -25,6 +25,7 @@
 #include "controls/HoldButton.h"
 #include "controls/SkinnedDialog.h"
 #include "platform/codec/BitmapInfo.h"
+#include "settings/CameraWords.h"
 
 class QPushButton;
 
@@ -95,4 +96,5 @@ private:
     QPushButton* m_pSpeedDown = nullptr;
     // The format the pad asks of the driver: 320 x 240, 24 bits, uncompressed.
     codec::BitmapInfo m_format{};
+    CCameraWords m_camera{this}; // the move and stop words of the hold buttons
 };

@@ -357,7 +357,8 @@ bool CSeatToolDlg::ImportPicture(const QString& chosen) {
 void CSeatToolDlg::OnBackground() {
     if (!m_bHasBackground) {
         const QString chosen =
-            ui::GetOpenFileName(this, QString(), QString(), QStringLiteral("bmp (*.bmp *.BMP)"));
+            ui::GetOpenFileName(this, QString(), QString(),
+                                QStringLiteral("%1 (*.bmp *.BMP)").arg(ReadUiText("Texts", "FilterBmp")));
         if (chosen.isEmpty())
             m_strPicture.clear();
         else if (!ImportPicture(chosen))

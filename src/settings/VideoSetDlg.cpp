@@ -204,7 +204,6 @@ void CVideoSetDlg::MakeControls() {
         b->setGeometry(PlaceOf(kPlaces, k.id));
         b->setFont(buttonFont);
         b->setText(QString::fromUtf8(k.text));
-        b->setFocusPolicy(Qt::NoFocus);
         const int id = k.id;
         connect(b, &CHoldButton::Notify, this, [this, id](int code) { OnCommand(id, code); });
     }
@@ -218,7 +217,6 @@ void CVideoSetDlg::MakeControls() {
     for (QPushButton* b : {m_pSpeedUp, m_pSpeedDown}) {
         b->setFont(buttonFont);
         b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
     }
     connect(m_pSpeedUp, &QAbstractButton::clicked, this, &CVideoSetDlg::OnSpeedUp);
     connect(m_pSpeedDown, &QAbstractButton::clicked, this, &CVideoSetDlg::OnSpeedDown);
@@ -315,6 +313,7 @@ void CVideoSetDlg::OnInitDialog() {
         m_hCapture = capture::CreateCaptureWindow(QStringLiteral("Capture Window"), this, kCaptureX,
                                                   kCaptureY, kCaptureW, kCaptureH);
         m_hCapture->setObjectName(QStringLiteral("IDC_%1").arg(int(IDC_CAPTURE)));
+        m_hCapture->setAccessibleName(ReadUiText("FrmVid", "IDC_CAPTURE"));
     }
     if (isVisible())
         StartPreview();
@@ -360,9 +359,9 @@ void CVideoSetDlg::OnCommand(int id, int code) {
     if (word == 0)
         return;
     if (code == HOLDBTN_DOWN)
-        PostLinkCommand(word);
+        m_camera.Move(word);
     else if (code == HOLDBTN_UP)
-        PostLinkCommand(LINK_CMD_CAM_STOP);
+        m_camera.Stop();
 }
 
 void CVideoSetDlg::OnSpeedUp() {

@@ -34,6 +34,7 @@
 #include "controls/RoundButton.h"
 #include "controls/SkinnedDialog.h"
 #include "core/SysBasicSet.h"
+#include "settings/CameraWords.h"
 
 class QCheckBox;
 class QLabel;
@@ -152,6 +153,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    CCameraWords m_camera{this}; // the move and stop words of the hold buttons
     struct LabelEntry {
         int id;
         QLabel* label;

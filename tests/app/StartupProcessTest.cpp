@@ -130,7 +130,8 @@ QString PrivateRuntimeDir(QTemporaryDir& dir) {
 }
 
 TEST(StartupProcess, ASystemDatabaseHeldForWritingByAnotherProgram) {
-    ProgramDir pd; // the interface language of the delivered database: menu.ini
+    ProgramDir pd;    // the interface language of the delivered database: menu.ini
+    pd.UseLanguage(); // so that this process knows the program's title in it
     InstallProgram(pd);
     QTemporaryDir runtime;
     const QString file = pd.File("/System/SystemData.mdb");

@@ -132,13 +132,38 @@ TEST_F(CameraPad, HoldButtonsSendTheirMoveWhilePressedAndTheStopWordOnRelease) {
         words << c.word << LINK_CMD_CAM_STOP;
     }
     EXPECT_EQ(sim->CameraWords(), words);
-    // Within one tick only the stop word is left.
+    // Pressed and released within one tick, by mouse, by key, by assistive technology:
+    // the move word still goes, the stop word on the tick after it.
+    for (const auto& [how, press] : cameratest::ShortPresses()) {
+        EXPECT_EQ(Wire(*sim, [&] { press(&pad->m_btnRight); }), QList<int>{LINK_CMD_CAM_RIGHT}) << how;
+        // The stop word waited for that tick and follows at once.
+        EXPECT_TRUE(testsupport::WaitUntil([] { return theApp.m_bNewCommand == 1; }, 2000)) << how;
+        EXPECT_EQ(Tick(*sim), QList<int>{LINK_CMD_CAM_STOP}) << how;
+        EXPECT_EQ(Tick(*sim), QList<int>{}) << how;
+    }
+    // Space held down moves the camera until it is let go; its repeats send nothing.
+    CHoldButton* up = &pad->m_btnUp;
+    EXPECT_EQ(up->focusPolicy(), Qt::StrongFocus);
+    up->setFocus();
+    EXPECT_EQ(Wire(*sim, [&] { QTest::keyPress(up, Qt::Key_Space); }), QList<int>{LINK_CMD_CAM_UP});
     EXPECT_EQ(Wire(*sim,
                    [&] {
-                       Press(&pad->m_btnRight);
-                       Release(&pad->m_btnRight);
+                       QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                                        true);
+                       QApplication::sendEvent(up, &repeat);
                    }),
-              QList<int>{LINK_CMD_CAM_STOP});
+              QList<int>{});
+    EXPECT_TRUE(up->IsHeld());
+    EXPECT_EQ(Wire(*sim, [&] { QTest::keyRelease(up, Qt::Key_Space); }), QList<int>{LINK_CMD_CAM_STOP});
+    // A second press right after a short one: its move word is not stopped by the first.
+    EXPECT_EQ(Wire(*sim,
+                   [&] {
+                       up->click();
+                       Press(&pad->m_btnDown);
+                   }),
+              QList<int>{LINK_CMD_CAM_DOWN});
+    EXPECT_EQ(Tick(*sim), QList<int>{});
+    EXPECT_EQ(Wire(*sim, [&] { Release(&pad->m_btnDown); }), QList<int>{LINK_CMD_CAM_STOP});
     // The speed buttons have captions only.
     for (int id : {D::IDC_PACEADD_BNT, D::IDC_PACEDEC_BNT}) {
         EXPECT_EQ(Wire(*sim, [&] { Click(pad->SpeedButton(id)); }), QList<int>{}) << id;

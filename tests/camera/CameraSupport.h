@@ -3,6 +3,8 @@
 // button puts on the wire), the settings row's unit count, the preset list, holding a
 // button with the mouse, and the capture drivers (the test pattern or none).
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -69,6 +71,32 @@ inline bool Activate(QWidget* w, QWidget* other) {
         return false;
     w->activateWindow();
     return testsupport::WaitUntil([&] { return w->isActiveWindow(); });
+}
+
+} // namespace cameratest
+
+namespace cameratest {
+
+// The ways to press a hold button for less than a link tick: a mouse click, Space
+// pressed and let go, and the press action of assistive technology.
+inline std::vector<std::pair<const char*, std::function<void(QAbstractButton*)>>> ShortPresses() {
+    return {
+        {"mouse click", [](QAbstractButton* b) { Click(b); }},
+        {"Space",
+         [](QAbstractButton* b) {
+             b->setFocus();
+             QTest::keyClick(b, Qt::Key_Space);
+         }},
+        {"press action",
+         [](QAbstractButton* b) {
+             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+             ASSERT_NE(a, nullptr);
+             ASSERT_NE(a->actionInterface(), nullptr);
+             a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+             // The press action animates the click: the button comes up a moment later.
+             ASSERT_TRUE(testsupport::WaitUntil([b] { return !b->isDown(); }, 2000));
+         }},
+    };
 }
 
 } // namespace cameratest

@@ -124,13 +124,15 @@ TEST_F(VideoPage, HoldButtonsSendTheirMoveWhilePressedAndTheStopWordOnRelease) {
         EXPECT_EQ(Tick(*sim), QList<int>{}) << "the move word goes once: " << c.key;
         EXPECT_EQ(Wire(*sim, [&] { Release(b); }), QList<int>{LINK_CMD_CAM_STOP}) << c.key;
     }
-    // Pressed and released within one tick: only the stop word is left in the mailbox.
-    EXPECT_EQ(Wire(*sim,
-                   [&] {
-                       Press(&page->m_btnLeft);
-                       Release(&page->m_btnLeft);
-                   }),
-              QList<int>{LINK_CMD_CAM_STOP});
+    // Pressed and released within one tick, by mouse, by key, by assistive technology:
+    // the move word still goes, the stop word on the tick after it.
+    for (const auto& [how, press] : cameratest::ShortPresses()) {
+        EXPECT_EQ(Wire(*sim, [&] { press(&page->m_btnLeft); }), QList<int>{LINK_CMD_CAM_LEFT}) << how;
+        // The stop word waited for that tick and follows at once.
+        EXPECT_TRUE(testsupport::WaitUntil([] { return theApp.m_bNewCommand == 1; }, 2000)) << how;
+        EXPECT_EQ(Tick(*sim), QList<int>{LINK_CMD_CAM_STOP}) << how;
+        EXPECT_EQ(Tick(*sim), QList<int>{}) << how;
+    }
 }
 
 TEST_F(VideoPage, AHeldButtonSendsTheStopWordHoweverThePressEnds) {
@@ -435,8 +437,8 @@ TEST_F(VideoPage, TheCaptureWindowPreviewsTheTestPatternWhileThePageIsOnScreen) 
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->parentWidget(), page.get());
     EXPECT_EQ(w->geometry(), QRect(245, 5, 550, 428));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name),
-              QStringLiteral("Capture Window"));
+    // Named in the interface language.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name), Text("IDC_CAPTURE"));
     EXPECT_TRUE(w->Connected());
     EXPECT_TRUE(w->Previewing());
     EXPECT_EQ(w->VideoFormat().bmiHeader.biWidth, 640);

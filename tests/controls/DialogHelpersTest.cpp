@@ -1,7 +1,9 @@
-// The key filter of the skinned dialogs and the frame helpers.
+// The key filter of the skinned dialogs, the frame helpers, labels that hold their texts
+// and the names of repeated captions.
 #include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/DialogHelpers.h"
+#include "controls/SkinnedDialog.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -144,4 +147,46 @@ TEST(ControlsInFrame, ShowByIntersection) {
     EnableControlsInFrame(nullptr, f.frame, false);
     EnableControlsInFrame(&f.dlg, nullptr, false);
     EXPECT_TRUE(f.inside->isEnabled());
+}
+
+TEST(FitLabelTexts, ATooLongTextIsDrawnSmallerUntilItFitsAndTheOwnFontComesBack) {
+    CSkinnedDialog dlg;
+    dlg.resize(400, 200);
+    QFont font;
+    font.setPixelSize(16);
+    QLabel* single = dlg.AddLabel(QRect(10, 10, 130, 24), QStringLiteral("Units in the system:"), font);
+    QLabel* wrapped = dlg.AddLabel(QRect(10, 40, 200, 30), QString(), font);
+    wrapped->setWordWrap(true);
+    wrapped->setText(
+        QStringLiteral("Check that the central unit is switched on and the serial cable is connected."));
+    QLabel* fits = dlg.AddLabel(QRect(10, 80, 200, 24), QStringLiteral("OK"), font);
+    QLabel* hopeless =
+        dlg.AddLabel(QRect(10, 110, 20, 24), QStringLiteral("A text far too long for its label"), font);
+    EXPECT_FALSE(LabelTextFits(single));
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return LabelTextFits(single) && LabelTextFits(wrapped); }));
+    EXPECT_LT(single->font().pixelSize(), 16);
+    EXPECT_GE(single->font().pixelSize(), 10) << "no smaller than needed";
+    EXPECT_LT(wrapped->font().pixelSize(), 16);
+    EXPECT_EQ(fits->font().pixelSize(), 16) << "a text that fits keeps its font";
+    EXPECT_GE(hopeless->font().pixelSize(), 9) << "at most down to 60 %";
+    // A shorter text later: the label's own font again, before it is painted.
+    single->setText(QStringLiteral("Units:"));
+    single->repaint();
+    EXPECT_EQ(single->font().pixelSize(), 16);
+    single->setText(QStringLiteral("Units in the system:"));
+    single->repaint();
+    EXPECT_TRUE(LabelTextFits(single));
+}
+
+TEST(NameInGroup, TheCaptionAndItsGroupWithoutTheColon) {
+    EXPECT_EQ(NameInGroup(QStringLiteral("确定"), QStringLiteral("单元数设置")),
+              QStringLiteral("确定 – 单元数设置"));
+    EXPECT_EQ(NameInGroup(QStringLiteral("OK"), QStringLiteral("Number of chairs: ")),
+              QStringLiteral("OK – Number of chairs"));
+    EXPECT_EQ(NameInGroup(QStringLiteral("確定"), QStringLiteral("定時簽到：")),
+              QStringLiteral("確定 – 定時簽到"));
+    EXPECT_EQ(NameInGroup(QStringLiteral("OK"), QString()), QStringLiteral("OK"));
+    EXPECT_EQ(LabelAsName(QStringLiteral("单元号：")), QStringLiteral("单元号"));
 }

@@ -1,5 +1,5 @@
 // The ui layer under the controls: system colours, rectangles, text placement, the
-// 15-bit generator, window timers and pictures by id.
+// 15-bit generator, window timers, pictures by id and the save chooser's question.
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
@@ -180,4 +180,44 @@ TEST(Resource, EachPictureIsDecodedOnceAndShared) {
     EXPECT_EQ(LoadResImage(184).cacheKey(), first.cacheKey());
     ui::ClearResourceImageCache();
     EXPECT_EQ(LoadResImage(184).size(), QSize(8, 8));
+}
+
+TEST(SaveFileChooser, AnExistingFileIsAskedAboutInTheInterfaceLanguage) {
+    testsupport::ProgramDir dir;
+    const QString old = testsupport::WriteFile(dir.File(QStringLiteral("/old.xlsx")), "old");
+    const QString fresh = dir.File(QStringLiteral("/new.xlsx"));
+    const struct {
+        const char* file;
+        QString question, caption;
+    } cases[] = {
+        {"/System/Menu/menu_e.ini", QStringLiteral("old.xlsx already exists. Do you want to replace it?"),
+         QStringLiteral("Conference Management System")},
+        {"/System/Menu/menu.ini", QStringLiteral("old.xlsx 已存在。要替换它吗？"),
+         QStringLiteral("电脑会议管理系统")},
+        {"/System/Menu/menu_p.ini", QStringLiteral("old.xlsx 已存在。要取代它嗎？"),
+         QStringLiteral("電腦會議管理系統")},
+    };
+    for (const auto& c : cases) {
+        dir.UseLanguage(QString::fromLatin1(c.file));
+        testsupport::MessageBoxRecorder boxes;
+        testsupport::FileDialogRecorder files;
+        // No: back to the chooser, which gives another name.
+        files.AnswerNext(old);
+        files.AnswerNext(fresh);
+        boxes.AnswerNext(ui::IDNO);
+        EXPECT_EQ(ui::GetSaveFileName(nullptr, QString(), QString(), QStringLiteral("*.xlsx")), fresh)
+            << c.file;
+        ASSERT_EQ(boxes.Count(), 1) << c.file;
+        EXPECT_EQ(boxes.Boxes()[0].text, c.question);
+        EXPECT_EQ(boxes.Boxes()[0].caption, c.caption);
+        EXPECT_EQ(boxes.Boxes()[0].flags & 0x0F, unsigned(ui::MB_YESNO));
+        EXPECT_EQ(files.Requests().size(), 2);
+        // Yes: the existing file is the answer; a cancelled chooser asks nothing.
+        files.AnswerNext(old);
+        boxes.AnswerNext(ui::IDYES);
+        EXPECT_EQ(ui::GetSaveFileName(nullptr, QString(), QString(), QStringLiteral("*.xlsx")), old);
+        EXPECT_EQ(ui::GetSaveFileName(nullptr, QString(), QString(), QStringLiteral("*.xlsx")), QString());
+        EXPECT_EQ(boxes.Count(), 2);
+        EXPECT_EQ(ui::ApplicationTitle(), c.caption);
+    }
 }

@@ -198,7 +198,8 @@ TEST_F(DelegateExcel, ExportAsksBeforeReplacingAnotherFileAndReportsFailures) {
     m_files.AnswerNext(m_dir.File(QStringLiteral("/no/folder/x.xlsx")));
     Click(m_page->m_btnExport);
     ASSERT_EQ(m_boxes.Count(), 1);
-    EXPECT_EQ(m_boxes.Boxes()[0].caption, QStringLiteral("ERROR"));
+    EXPECT_EQ(m_boxes.Boxes()[0].caption, ui::ApplicationTitle());
+    EXPECT_TRUE(m_boxes.Boxes()[0].text.startsWith(ReadUiText("Texts", "MsgSaveFailed")));
     EXPECT_EQ(m_boxes.Boxes()[0].flags & 0xF0, unsigned(ui::MB_ICONERROR));
     QFile::remove(m_dir.File(QStringLiteral("/System/test.xlsx")));
     m_files.AnswerNext(m_dir.File(QStringLiteral("/t.xlsx")));

@@ -232,7 +232,7 @@ TEST_F(MotionPage, TypedTextIsFilteredAndOutOfRangeNumbersAreRefused) {
         Click(page->m_btnSave);
         ASSERT_EQ(boxes.Count(), 1);
         EXPECT_EQ(boxes.Boxes()[0].text, Mat(c.message));
-        EXPECT_EQ(boxes.Boxes()[0].caption, QString());
+        EXPECT_EQ(boxes.Boxes()[0].caption, ui::ApplicationTitle()); // the page gives none
         EXPECT_TRUE(Editing());
     }
     EXPECT_TRUE(Motions().isEmpty());

@@ -181,27 +181,27 @@ TEST_F(Editor, ToolbarHasItsButtonsNamedAndOnlyTheHandledOnesEnabled) {
     CRichTextEditDlg& d = Open();
     const struct {
         int id;
-        const char* name;
+        const char* name; // its key in the language file
         bool enabled;
     } buttons[] = {
-        {CRichTextEditDlg::ID_FILE_SAVE, "Save", true},
-        {CRichTextEditDlg::ID_EDIT_CUT, "Cut", false},
-        {CRichTextEditDlg::ID_EDIT_COPY, "Copy", false},
-        {CRichTextEditDlg::ID_EDIT_PASTE, "Paste", false},
-        {CRichTextEditDlg::ID_BUTTON32772, "Clear", false},
-        {CRichTextEditDlg::ID_EDIT_UNDO, "Undo", false},
-        {CRichTextEditDlg::ID_FILE_PRINT, "Print", false},
-        {CRichTextEditDlg::ID_APP_ABOUT, "About", false},
-        {CRichTextEditDlg::ID_TEXT_BOLD, "Bold", true},
-        {CRichTextEditDlg::ID_TEXT_ITALIC, "Italic", true},
-        {CRichTextEditDlg::ID_TEXT_UNDERLINE, "Underline", true},
-        {CRichTextEditDlg::ID_TEXT_COLOR, "Font Color", true},
-        {CRichTextEditDlg::ID_TEXT_FONT, "Font", true},
-        {CRichTextEditDlg::ID_ALIGN_LEFT, "Align Left", true},
-        {CRichTextEditDlg::ID_ALIGN_CENTER, "Center", true},
-        {CRichTextEditDlg::ID_ALIGN_RIGHT, "Align Right", true},
-        {CRichTextEditDlg::ID_TEXT_BULLETS, "Bullets", true},
-        {CRichTextEditDlg::ID_INSERT_PICTURE, "Insert Picture", true},
+        {CRichTextEditDlg::ID_FILE_SAVE, "ID_FILE_SAVE", true},
+        {CRichTextEditDlg::ID_EDIT_CUT, "ID_EDIT_CUT", false},
+        {CRichTextEditDlg::ID_EDIT_COPY, "ID_EDIT_COPY", false},
+        {CRichTextEditDlg::ID_EDIT_PASTE, "ID_EDIT_PASTE", false},
+        {CRichTextEditDlg::ID_BUTTON32772, "ID_BUTTON32772", false},
+        {CRichTextEditDlg::ID_EDIT_UNDO, "ID_EDIT_UNDO", false},
+        {CRichTextEditDlg::ID_FILE_PRINT, "ID_FILE_PRINT", false},
+        {CRichTextEditDlg::ID_APP_ABOUT, "ID_APP_ABOUT", false},
+        {CRichTextEditDlg::ID_TEXT_BOLD, "ID_TEXT_BOLD", true},
+        {CRichTextEditDlg::ID_TEXT_ITALIC, "ID_TEXT_ITALIC", true},
+        {CRichTextEditDlg::ID_TEXT_UNDERLINE, "ID_TEXT_UNDERLINE", true},
+        {CRichTextEditDlg::ID_TEXT_COLOR, "ID_TEXT_COLOR", true},
+        {CRichTextEditDlg::ID_TEXT_FONT, "ID_TEXT_FONT", true},
+        {CRichTextEditDlg::ID_ALIGN_LEFT, "ID_ALIGN_LEFT", true},
+        {CRichTextEditDlg::ID_ALIGN_CENTER, "ID_ALIGN_CENTER", true},
+        {CRichTextEditDlg::ID_ALIGN_RIGHT, "ID_ALIGN_RIGHT", true},
+        {CRichTextEditDlg::ID_TEXT_BULLETS, "ID_TEXT_BULLETS", true},
+        {CRichTextEditDlg::ID_INSERT_PICTURE, "ID_INSERT_PICTURE", true},
     };
     for (const auto& b : buttons) {
         QAction* a = d.m_toolBar.Action(b.id);
@@ -212,9 +212,12 @@ TEST_F(Editor, ToolbarHasItsButtonsNamedAndOnlyTheHandledOnesEnabled) {
         ASSERT_NE(tool, nullptr) << b.name;
         QAccessibleInterface* acc = QAccessible::queryAccessibleInterface(tool);
         ASSERT_NE(acc, nullptr);
-        EXPECT_EQ(acc->text(QAccessible::Name), QString::fromLatin1(b.name));
+        // Named in the interface language.
+        EXPECT_FALSE(ReadUiText("FrmEditVote", b.name).isEmpty()) << b.name;
+        EXPECT_EQ(acc->text(QAccessible::Name), ReadUiText("FrmEditVote", b.name));
     }
-    EXPECT_EQ(d.m_toolBar.Action(CRichTextEditDlg::ID_ALIGN_LEFT)->toolTip(), QStringLiteral(" Align Left"));
+    EXPECT_EQ(d.m_toolBar.Action(CRichTextEditDlg::ID_ALIGN_LEFT)->toolTip(),
+              ReadUiText("FrmEditVote", "ID_ALIGN_LEFT"));
     for (int id : {CRichTextEditDlg::ID_TEXT_BOLD, CRichTextEditDlg::ID_TEXT_ITALIC,
                    CRichTextEditDlg::ID_TEXT_UNDERLINE, CRichTextEditDlg::ID_TEXT_BULLETS})
         EXPECT_TRUE(d.m_toolBar.Action(id)->isCheckable()) << id;

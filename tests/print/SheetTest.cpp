@@ -94,6 +94,26 @@ TEST(VoteSheet, EachDecisiveTextStandsWhereTheSheetPutsIt) {
     }
 }
 
+TEST(VoteSheet, FootLinesOfEachLanguageFileSeparateLabelAndValue) {
+    testsupport::ProgramDir dir;
+    auto list = MakeList(1, {QStringList(10)});
+    const QString date = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const struct {
+        const char* file;
+        QString dateLine, pageLine;
+    } cases[] = {
+        {"/System/Menu/menu_e.ini", "Printed on: " + date, QStringLiteral("Page: 4")},
+        {"/System/Menu/menu.ini", QStringLiteral("打印日期：") + date, QStringLiteral("页码：4")},
+        {"/System/Menu/menu_p.ini", QStringLiteral("列印日期：") + date, QStringLiteral("頁碼：4")},
+    };
+    for (const auto& c : cases) {
+        dir.UseLanguage(QString::fromLatin1(c.file));
+        const VotePrintRecord rec = MakeVotePrintRecord(1, list.get(), QString(), LanguageLabels(), nullptr);
+        EXPECT_EQ(VotePrintDateLine(rec), c.dateLine) << c.file;
+        EXPECT_EQ(VotePrintPageLine(rec, 4), c.pageLine) << c.file;
+    }
+}
+
 TEST(VoteSheet, FootLinesStandOnTheBottomWithDateAndPage) {
     testsupport::ProgramDir dir;
     auto list = MakeList(1, {QStringList(10), QStringList(10), QStringList(10)});

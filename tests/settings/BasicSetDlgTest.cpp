@@ -640,8 +640,17 @@ TEST_F(BasicPage, EveryControlIsNamedByItsCaptionOrLabel) {
     for (auto* b : page.findChildren<QAbstractButton*>()) {
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_FALSE(b->text().isEmpty());
-        EXPECT_TRUE(settingstest::AccessibleNames(b).contains(b->text()));
+        // The caption, followed by its group where the caption repeats ("确定 – 单元数设置").
+        const QString name = settingstest::AccessibleNames(b).value(0);
+        EXPECT_TRUE(name == b->text() || name.startsWith(b->text() + QStringLiteral(" – ")))
+            << name.toStdString();
     }
+    // The six "确定" and two "取消" are told apart by their groups.
+    QStringList names;
+    for (auto* b : page.findChildren<QAbstractButton*>())
+        names << settingstest::AccessibleNames(b).value(0);
+    EXPECT_EQ(names.removeDuplicates(), 0) << names.join(u'|').toStdString();
+    EXPECT_TRUE(names.contains(Text("BtnOk") + QStringLiteral(" – ") + Text("IDC_CELLNUM_STATIC")));
     const struct {
         QWidget* control;
         int label;

@@ -74,6 +74,8 @@ ProgramDir::~ProgramDir() {
     theApp.ResetState();
     ui::SetQtLanguage(QString());
     ui::SetInterfaceFonts(QString());
+    ui::SetApplicationTitle(QString());
+    ui::SetOverwriteQuestion(QString());
 }
 
 void ProgramDir::UseLanguage(const QString& iniRelative) {

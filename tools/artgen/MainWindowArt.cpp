@@ -201,18 +201,8 @@ QImage ConnectPicture() {
     img.fill(QColor(0xf4, 0xf6, 0xfa));
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
+    // The band carries no text: the dialog writes the title on it in the interface language.
     art::PaintTitleBand(p, QRect(0, 0, 510, 120));
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
-    f.setPixelSize(26);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 30, 510, 40), Qt::AlignCenter, QStringLiteral("电脑会议管理系统"));
-    f.setPixelSize(14);
-    f.setBold(false);
-    p.setFont(f);
-    p.setPen(QColor(255, 255, 255, 190));
-    p.drawText(QRect(0, 72, 510, 24), Qt::AlignCenter, QStringLiteral("Conference System"));
     // Central unit.
     p.setPen(QPen(QColor(0x34, 0x44, 0x60), 2));
     p.setBrush(QColor(0xdd, 0xe4, 0xef));

@@ -1,5 +1,6 @@
 #include "platform/ui/FontDialog.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -8,6 +9,8 @@
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <climits>
@@ -18,6 +21,42 @@
 
 namespace ui {
 namespace {
+
+// A label's text as a name: no mnemonic ampersand, no colon at its end.
+QString NameOfLabel(const QString& text) {
+    QString name;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        name += text[i];
+    }
+    name = name.trimmed();
+    while (name.endsWith(u':') || name.endsWith(u'：'))
+        name.chop(1);
+    return name.trimmed();
+}
+
+// The chooser's family, style and size columns (a field above a list) are labelled for
+// the eye only: the field and the list of each column are named after its label for
+// assistive technology.
+void NameFontLists(QFontDialog* fonts) {
+    fonts->ensurePolished();
+    if (fonts->layout())
+        fonts->layout()->activate(); // the columns get their places
+    QList<QWidget*> parts;
+    for (QWidget* w : fonts->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w))
+            parts << w;
+    for (QLabel* label : fonts->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        QWidget* buddy = label->buddy();
+        if (!parts.contains(buddy))
+            continue;
+        const QString name = NameOfLabel(label->text());
+        for (QWidget* w : parts)
+            if (w->accessibleName().isEmpty() && w->x() == buddy->x())
+                w->setAccessibleName(name);
+    }
+}
 
 // The font as the toolkit's chooser must be given it to open on it: the face that is
 // drawn (a face that is not installed is shown as its substitute) and the style by the
@@ -57,6 +96,7 @@ std::optional<FontChoice> RealFontDialog(const FontDialogRequest& r) {
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     layout->addWidget(fonts);
+    NameFontLists(fonts);
     QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
     QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
     // What it shows as opened: when that is what comes back, nothing was changed and

@@ -1,6 +1,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace ui {
@@ -57,9 +58,15 @@ int RealMessageBox(const MessageBoxRequest& r) {
 }
 
 QString RealFileDialog(const FileDialogRequest& r) {
+    // Qt's own chooser, whose texts follow the interface language (a desktop's chooser
+    // follows the desktop's). Its overwrite question is left out: GetSaveFileName asks
+    // in the interface language instead.
     if (r.save)
-        return QFileDialog::getSaveFileName(r.parent, r.caption, r.directory, r.filter);
-    return QFileDialog::getOpenFileName(r.parent, r.caption, r.directory, r.filter);
+        return QFileDialog::getSaveFileName(r.parent, r.caption, r.directory, r.filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite |
+                                                QFileDialog::DontUseNativeDialog);
+    return QFileDialog::getOpenFileName(r.parent, r.caption, r.directory, r.filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 MessageBoxHandler& CurrentMessageBox() {
@@ -70,11 +77,20 @@ FileDialogHandler& CurrentFileDialog() {
     static FileDialogHandler h;
     return h;
 }
+QString& Title() {
+    static QString t;
+    return t;
+}
+QString& Question() {
+    static QString q;
+    return q;
+}
 
 } // namespace
 
 int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags) {
-    MessageBoxRequest r{parent, text, caption, flags};
+    // A box given no caption shows the application's title, never an empty bar.
+    MessageBoxRequest r{parent, text, caption.isEmpty() ? ApplicationTitle() : caption, flags};
     if (const auto& h = CurrentMessageBox())
         return h(r);
     return RealMessageBox(r);
@@ -89,7 +105,21 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 }
 
 QString ApplicationTitle() {
-    return QStringLiteral("system");
+    return Title().isEmpty() ? QStringLiteral("system") : Title();
+}
+
+void SetApplicationTitle(const QString& title) {
+    Title() = title;
+}
+
+void SetOverwriteQuestion(const QString& question) {
+    Question() = question;
+}
+
+QString OverwriteQuestion(const QString& fileName) {
+    const QString q =
+        Question().isEmpty() ? QStringLiteral("%1 already exists.\nDo you want to replace it?") : Question();
+    return q.contains(QStringLiteral("%1")) ? q.arg(fileName) : fileName + QLatin1Char('\n') + q;
 }
 
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
@@ -103,9 +133,16 @@ QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& 
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
                         const QString& filter) {
     FileDialogRequest r{parent, true, caption, directory, filter};
-    if (const auto& h = CurrentFileDialog())
-        return h(r);
-    return RealFileDialog(r);
+    for (;;) {
+        const auto& h = CurrentFileDialog();
+        const QString path = h ? h(r) : RealFileDialog(r);
+        if (path.isEmpty() || !QFileInfo::exists(path))
+            return path;
+        if (MessageBox(parent, OverwriteQuestion(QFileInfo(path).fileName()), ApplicationTitle(),
+                       MB_YESNO | MB_ICONWARNING) == IDYES)
+            return path;
+        r.directory = path; // back to the chooser, at the name refused
+    }
 }
 
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler) {

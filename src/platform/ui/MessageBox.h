@@ -31,7 +31,8 @@ struct MessageBoxRequest {
 };
 using MessageBoxHandler = std::function<int(const MessageBoxRequest&)>;
 
-// Shows a modal message box and returns the button pressed (IDOK, IDYES, ...).
+// Shows a modal message box and returns the button pressed (IDOK, IDYES, ...). An empty
+// caption becomes ApplicationTitle().
 int MessageBox(QWidget* parent, const QString& text, const QString& caption, unsigned flags = MB_OK);
 // The class library's standard box: the application's title as caption, an OK button.
 int AfxMessageBox(const QString& text, unsigned flags = MB_OK);
@@ -39,7 +40,11 @@ int AfxMessageBox(const QString& text, unsigned flags = MB_OK);
 // Returns the handler that was in place.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
+// The caption of the boxes that have no dialog of their own (AfxMessageBox, the file
+// chooser's question): the title set for the interface language, or the program's name
+// while none is set.
 QString ApplicationTitle();
+void SetApplicationTitle(const QString& title);
 
 // A message that does not wait for the operator: Show returns at once and the caller's
 // procedure goes on. One Notice is one window: showing it again while it is open
@@ -70,8 +75,14 @@ struct FileDialogRequest {
 using FileDialogHandler = std::function<QString(const FileDialogRequest&)>;
 QString GetOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                         const QString& filter);
+// A name chosen for a file that exists already is asked about once, through MessageBox
+// (caption ApplicationTitle(), the question set by SetOverwriteQuestion with %1 the file
+// name); No goes back to the chooser.
 QString GetSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
                         const QString& filter);
+// The overwrite question of the interface language ("%1" stands for the file's name).
+void SetOverwriteQuestion(const QString& question);
+QString OverwriteQuestion(const QString& fileName);
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
 
 } // namespace ui
