@@ -384,7 +384,9 @@ void CDocReaderDlg::ShowDocument(const QString& text) {
 
     // Face and effects as the fields had them, the size of each; the new text starts in
     // the text colour, no sentence highlighted.
-    const QColor colour = ui::ToQColor(m_clrText & 0xFFFFFF);
+    // The page shows the text on the screen's background, so it takes the screen's text
+    // colour too until one is chosen (black text on the delivered black was unreadable).
+    const QColor colour = ui::ToQColor(ScreenColour(m_clrText) & 0xFFFFFF);
     QTextCharFormat page = WholeContentFormat(*m_richText.document());
     page.setFontPointSize(kPageTwips / 20.0);
     page.setForeground(colour);
@@ -480,7 +482,7 @@ ui::COLORREF CDocReaderDlg::ScreenColour(ui::COLORREF colour) const {
 void CDocReaderDlg::ColorRanges(std::initializer_list<Range> ranges) {
     std::vector<ColourRun> runs, screenRuns;
     for (const Range& r : ranges) {
-        runs.push_back({r.from, r.to, ui::ToQColor(r.colour & 0xFFFFFF)});
+        runs.push_back({r.from, r.to, ui::ToQColor(ScreenColour(r.colour) & 0xFFFFFF)});
         screenRuns.push_back({r.from, r.to, ui::ToQColor(ScreenColour(r.colour) & 0xFFFFFF)});
     }
     ColorDocumentRanges(m_richText.document(), runs);

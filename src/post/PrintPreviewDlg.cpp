@@ -12,6 +12,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resource.h"
+#include "platform/ui/WindowPlacement.h"
 #include "post/GoToPageDlg.h"
 #include "post/PreviewPageDlg.h"
 
@@ -67,6 +68,11 @@ void CPrintPreviewDlg::SetPageCallback(PrintPageProc proc, const VotePrintRecord
 int CPrintPreviewDlg::DoModal() {
     if (!OnInitDialog())
         return 0;
+    // The frame covers the screen's available area also where no window manager
+    // maximises it (a bare X server); a window manager then maximises it as well.
+    const QRect area = ui::AvailableArea(parentWidget() ? parentWidget()->screen() : nullptr);
+    if (!area.isEmpty())
+        setGeometry(area);
     setWindowState(windowState() | Qt::WindowMaximized);
     return exec();
 }

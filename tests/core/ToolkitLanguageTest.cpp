@@ -1,6 +1,7 @@
 // Qt's own texts follow the language file: a real question shows the standard buttons
 // in the language of the chosen file.
 #include <QAbstractButton>
+#include <QLocale>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -89,6 +90,30 @@ TEST(ToolkitLanguage, StartUpFollowsBorderism) {
         EXPECT_EQ(during, QString::fromLatin1(c.locale)) << c.borderism;
         qputenv("XDG_RUNTIME_DIR", oldRuntime);
     }
+}
+
+// Qt's locale texts (the file choosers' file types, the calendar's months) follow the
+// language file too, not the machine's locale.
+TEST(ToolkitLanguage, TheDefaultLocaleFollowsTheLanguageFile) {
+    testsupport::ProgramDir pd;
+    const struct {
+        const char* ini;
+        const char* name;
+        const char* january;
+    } cases[] = {
+        {"/System/Menu/menu.ini", "zh_CN", "一月"},
+        {"/System/Menu/menu_e.ini", "en_US", "January"},
+        {"/System/Menu/menu_p.ini", "zh_TW", "1月"},
+        {"/System/Menu/menu.ini", "zh_CN", "一月"},
+        {"", "en_US", "January"},
+    };
+    for (const auto& c : cases) {
+        pd.UseLanguage(QString::fromLatin1(c.ini));
+        EXPECT_EQ(QLocale().name(), QString::fromLatin1(c.name)) << c.ini;
+        EXPECT_EQ(QLocale().standaloneMonthName(1), QString::fromUtf8(c.january)) << c.ini;
+    }
+    EXPECT_FALSE(ui::SetQtLanguage("xx_YY"));
+    EXPECT_EQ(QLocale().name(), QStringLiteral("en_US"));
 }
 
 // An unknown or missing language file leaves Qt's English.

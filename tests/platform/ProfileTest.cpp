@@ -246,3 +246,14 @@ TEST(Profile, AWriteKeepsTheFilesEncodingAndLineEnds) {
 }
 
 } // namespace
+
+// Rewritten by another writer within one tick of the file's time stamp, at the same size:
+// the next read gives the new text, not the one read before.
+TEST(Profile, ARewriteOfTheSameSizeReadsAtOnce) {
+    QTemporaryDir dir;
+    QString file;
+    for (int i = 0; i < 20; ++i) {
+        file = WriteFile(dir, "seat.ini", QByteArray("[1]\r\nleft=") + QByteArray::number(10 + i) + "\r\n");
+        ASSERT_EQ(profile::GetInt(file, "1", "left", 0), 10 + i);
+    }
+}

@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "core/UiText.h"
+#include "platform/ui/WindowPlacement.h"
 #include "post/GoToPageDlg.h"
 #include "post/PreviewPageDlg.h"
 #include "post/PrintPreviewDlg.h"
@@ -121,6 +122,22 @@ TEST(PrintPreview, ToolbarMovesBetweenPagesAndShowsTheirRows) {
             ASSERT_TRUE(a);
             EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << id;
         }
+        dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
+    });
+    EXPECT_TRUE(ran);
+}
+
+TEST(PrintPreview, CoversTheAvailableAreaWhereNothingMaximisesIt) {
+    // A bare X server has no window manager to honour the maximised state: the frame's
+    // own geometry is what the operator sees then.
+    testsupport::ProgramDir dir;
+    dir.UseLanguage();
+    bool ran = false;
+    RunPreview(2, [&](CPrintPreviewDlg* dlg) {
+        ran = true;
+        dlg->setWindowState(Qt::WindowNoState);
+        QApplication::processEvents();
+        EXPECT_EQ(dlg->size(), ui::AvailableArea(dlg->screen()).size());
         dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
     });
     EXPECT_TRUE(ran);

@@ -30,7 +30,7 @@ using testsupport::WaitUntil;
 constexpr ui::COLORREF kBack = 0x203040;
 constexpr ui::COLORREF kRed = 0x0000FF;
 constexpr ui::COLORREF kBlack = 0x000000;
-// The screen's text colour (ScrTextColor): the page's black shows in it on the screen.
+// The screen's text colour (ScrTextColor): the page's black shows in it on the page and the screen.
 constexpr ui::COLORREF kScreenText = 0x00FFFF;
 
 QString Plain(const QString& s) {
@@ -159,8 +159,9 @@ TEST_F(Reader, OpeningShowsTheTextOnThePageAndTheScreen) {
     EXPECT_DOUBLE_EQ(p.charFormat().fontPointSize(), 12.8);
     EXPECT_DOUBLE_EQ(s.charFormat().fontPointSize(), 16.2);
     EXPECT_EQ(page->TextLength(), 12);
-    // Black on the page; on the screen the screen's text colour, whatever its background.
-    EXPECT_EQ(ColourAt(PageDoc(), 0), qint64(kBlack));
+    // The page and the screen show the text on the screen's background, in the screen's
+    // text colour until the operator chooses one.
+    EXPECT_EQ(ColourAt(PageDoc(), 0), qint64(kScreenText));
     EXPECT_EQ(ColourAt(ScreenDoc(), 0), qint64(kScreenText));
     EXPECT_EQ(screen->GetTextColor(), kScreenText);
 }
@@ -180,7 +181,7 @@ TEST_F(Reader, SentencesOfChineseClausesForwardAndBack) {
     EXPECT_EQ(Sentence(), QStringLiteral("第二句。"));
     // The text before the sentence is in the text colour.
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(ColourAt(PageDoc(), i), qint64(kBlack)) << i;
+        EXPECT_EQ(ColourAt(PageDoc(), i), qint64(kScreenText)) << i;
         EXPECT_EQ(ColourAt(ScreenDoc(), i), qint64(kScreenText)) << i;
     }
     QTest::mouseClick(&page->m_btnNextSentence, Qt::LeftButton);
@@ -191,7 +192,7 @@ TEST_F(Reader, SentencesOfChineseClausesForwardAndBack) {
 
     QTest::mouseClick(&page->m_btnTopSentence, Qt::LeftButton);
     EXPECT_EQ(Sentence(), QStringLiteral("第二句。"));
-    EXPECT_EQ(ColourAt(PageDoc(), 10), qint64(kBlack));
+    EXPECT_EQ(ColourAt(PageDoc(), 10), qint64(kScreenText));
     QTest::mouseClick(&page->m_btnTopSentence, Qt::LeftButton);
     EXPECT_EQ(Sentence(), QStringLiteral("第一句，"));
     // At the start there is nothing before the text to read.
@@ -211,7 +212,7 @@ TEST_F(Reader, AtTheEndNextHighlightsNothingAndLeavesAllInTheTextColour) {
     page->OnNextSentence();
     EXPECT_EQ(Sentence(), QString());
     EXPECT_EQ(page->m_nSentenceEnd, page->TextLength());
-    EXPECT_EQ(InColour(PageDoc(), kBlack), QStringLiteral("一。二"));
+    EXPECT_EQ(InColour(PageDoc(), kScreenText), QStringLiteral("一。二"));
 }
 
 TEST_F(Reader, TheOperatorsPauseSymbols) {
@@ -411,7 +412,7 @@ TEST_F(Reader, RestoreDuringAutomaticModeStopsItAndNeedsTwoPressesToRestart) {
     EXPECT_EQ(page->m_btnAuto.text(), ReadUiText("FrmFile", "BtnPause"));
     EXPECT_EQ(page->m_nSentenceStart, 0);
     EXPECT_EQ(page->m_nSentenceEnd, 0);
-    EXPECT_EQ(InColour(PageDoc(), kBlack), QStringLiteral("甲，乙。"));
+    EXPECT_EQ(InColour(PageDoc(), kScreenText), QStringLiteral("甲，乙。"));
     EXPECT_EQ(InColour(ScreenDoc(), kScreenText), QStringLiteral("甲，乙。"));
 
     QTest::mouseClick(&page->m_btnAuto, Qt::LeftButton);
@@ -546,7 +547,7 @@ TEST_F(Reader, AFiveMegabyteDocument) {
     EXPECT_EQ(TextOf(PageDoc(), page->m_nSentenceStart, page->m_nSentenceEnd),
               QStringLiteral(" and questions?"));
     page->OnRestore();
-    EXPECT_EQ(ColourAt(PageDoc(), page->TextLength() - 5), qint64(kBlack));
+    EXPECT_EQ(ColourAt(PageDoc(), page->TextLength() - 5), qint64(kScreenText));
 }
 
 TEST_F(Reader, EveryControlReachesAssistiveTechnology) {

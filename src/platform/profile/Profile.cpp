@@ -27,7 +27,11 @@ struct ParsedFile {
     qint64 size = -1;
     QList<Line> lines;
     bool readable = true; // false: neither UTF-8 nor GB18030 (the lines are a lossy reading)
+    bool settled = false; // read when the file had been unchanged for kSettledMs
+    QByteArray bytes;     // what was read, kept while not settled
 };
+
+constexpr qint64 kSettledMs = 2000;
 
 // Text without a byte-order mark: UTF-8 when it is valid UTF-8, else GB18030, the
 // encoding older installations keep their files in. UTF-8 with a few stray bytes stays
@@ -115,16 +119,33 @@ const ParsedFile* LoadParsed(const QString& file) {
         Cache().remove(file);
         return nullptr;
     }
+    // A file's time stamp is coarse (a few milliseconds, seconds on some file systems): a
+    // parse is taken on its stamp and size only when the file had not been changed for a
+    // while when it was read; before that its bytes are compared, or a rewrite of the same
+    // size in the same tick would read as the old text.
     auto it = Cache().find(file);
-    if (it != Cache().end() && it->modified == info.lastModified() && it->size == info.size())
+    const bool same = it != Cache().end() && it->modified == info.lastModified() && it->size == info.size();
+    if (same && it->settled)
         return &*it;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return nullptr;
+    QByteArray bytes = f.readAll();
+    const bool settled = info.lastModified().msecsTo(QDateTime::currentDateTimeUtc()) > kSettledMs;
+    if (same && bytes == it->bytes) {
+        if (settled) {
+            it->settled = true;
+            it->bytes.clear();
+        }
+        return &*it;
+    }
     ParsedFile p;
     p.modified = info.lastModified();
     p.size = info.size();
-    p.lines = Parse(Decode(f.readAll(), &p.readable));
+    p.settled = settled;
+    if (!p.settled)
+        p.bytes = bytes;
+    p.lines = Parse(Decode(bytes, &p.readable));
     it = Cache().insert(file, std::move(p));
     return &*it;
 }

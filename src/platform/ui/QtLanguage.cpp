@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <memory>
 
@@ -24,6 +25,7 @@ bool SetQtLanguage(const QString& locale) {
         c.translator.reset();
     }
     c.locale.clear();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     if (locale.isEmpty())
         return true;
     auto translator = std::make_unique<QTranslator>();
@@ -33,6 +35,7 @@ bool SetQtLanguage(const QString& locale) {
     QCoreApplication::installTranslator(translator.get());
     c.translator = std::move(translator);
     c.locale = locale;
+    QLocale::setDefault(QLocale(locale));
     return true;
 }
 
