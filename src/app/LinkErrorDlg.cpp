@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "controls/ResPicture.h"
 #include "core/UiText.h"
@@ -11,6 +12,7 @@
 
 namespace {
 constexpr ui::COLORREF kBack = 0xF8F8F5;
+constexpr int kLineGap = 4;
 
 constexpr ControlPlace kPlaces[] = {
     {CLinkErrorDlg::IDC_PICTURE, 16, 16, 96, 96},         {CLinkErrorDlg::IDC_ERRCLEW1, 128, 18, 326, 30},
@@ -48,6 +50,7 @@ CLinkErrorDlg::CLinkErrorDlg(QWidget* parent) : CSkinnedDialog(parent) {
     m_pLines[2]->setText(ReadUiText("FrmError", "IDC_STATIC_ERRCLEW3"));
     m_pLines[3]->setText(ReadUiText("FrmError", "IDC_STATIC_ERRCLEW4"));
     m_pGoOn->setText(ReadUiText("FrmError", "IDC_ERROR_JUMP"));
+    PlaceLines();
 
     connect(m_pOk, &QPushButton::clicked, this, [this] {
         m_bGoOn = 0;
@@ -57,6 +60,25 @@ CLinkErrorDlg::CLinkErrorDlg(QWidget* parent) : CSkinnedDialog(parent) {
 }
 
 CLinkErrorDlg::~CLinkErrorDlg() = default;
+
+// A line whose text wraps takes the height it needs at its own font, and the lines below
+// move down by as much, while all still end above the buttons; where they would not, the
+// lines keep their places and a text that does not fit is drawn smaller.
+void CLinkErrorDlg::PlaceLines() {
+    QRect places[4];
+    int bottom = 0;
+    for (int i = 0; i < 4; ++i) {
+        QRect r = PlaceOf(kPlaces, IDC_ERRCLEW1 + i);
+        r.moveTop(std::max(r.top(), bottom + kLineGap));
+        r.setHeight(std::max(r.height(), m_pLines[i]->heightForWidth(r.width())));
+        places[i] = r;
+        bottom = r.bottom() + 1;
+    }
+    if (bottom + kLineGap > PlaceOf(kPlaces, IDOK_).top())
+        return;
+    for (int i = 0; i < 4; ++i)
+        m_pLines[i]->setGeometry(places[i]);
+}
 
 void CLinkErrorDlg::OnGoOn() {
     m_bGoOn = 1;

@@ -23,5 +23,7 @@ public:
     QPushButton* m_pGoOn = nullptr;
 
 private:
+    void PlaceLines();
+
     QLabel* m_pPicture = nullptr;
 };

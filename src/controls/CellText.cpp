@@ -58,6 +58,24 @@ CellText LayOutCellText(const QString& text, const QRect& cell, QChar align, con
     return t;
 }
 
+QFont FitFontToWidth(const QFont& font, const QString& text, int width, double floor) {
+    QFont f = font;
+    if (text.isEmpty() || Measure(text, f).width <= width)
+        return f;
+    const bool pixels = f.pixelSize() > 0;
+    const double size = pixels ? f.pixelSize() : f.pointSizeF();
+    const double step = pixels ? 1 : 0.5;
+    for (double s = size - step; s >= size * floor - 1e-9; s -= step) {
+        if (pixels)
+            f.setPixelSize(int(s));
+        else
+            f.setPointSizeF(s);
+        if (Measure(text, f).width <= width)
+            break;
+    }
+    return f;
+}
+
 void DrawCellText(QPainter& p, const CellText& t) {
     if (t.shown.isEmpty())
         return;

@@ -24,3 +24,8 @@ struct CellText {
 CellText LayOutCellText(const QString& text, const QRect& cell, QChar align, const QFont& font, int margin,
                         double floor = 0.8);
 void DrawCellText(QPainter& p, const CellText& t);
+
+// The font a one-line caption is drawn in so that it is at most width pixels wide: the
+// font itself, or smaller in steps down to floor (a share of its size); at the floor
+// the caption may still be wider.
+QFont FitFontToWidth(const QFont& font, const QString& text, int width, double floor = 0.75);

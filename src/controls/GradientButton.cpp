@@ -6,6 +6,13 @@
 #include "platform/ui/CrtRand.h"
 #include "platform/ui/SysColor.h"
 
+namespace {
+// The width of each rounded side edge of the hard bump at its widest (the middle row).
+int BumpEdge(int width) {
+    return std::min(width / 6, 16);
+}
+} // namespace
+
 CGradientButton::CGradientButton(QWidget* parent) : COwnerDrawButton(parent) {}
 
 CGradientButton::CGradientButton(const QString& text, QWidget* parent) : COwnerDrawButton(text, parent) {}
@@ -61,7 +68,7 @@ void CGradientButton::BuildShade(CDibImage& normal, CDibImage& hover, int W, int
                 px(x, y) = uint8_t(v + noise());
         }
         // The rounded side edges; skipped where their divisors would be 0.
-        const int d = std::min(W / 6, 16);
+        const int d = BumpEdge(W);
         const int A = H * H / 4;
         if (d > 0 && A > 0) {
             for (int y = 0; y < H; ++y) {
@@ -84,6 +91,10 @@ void CGradientButton::BuildShade(CDibImage& normal, CDibImage& hover, int W, int
 
     hover.CopyFrom(normal);
     hover.BlendPalette(L, highlight);
+}
+
+int CGradientButton::CaptionInset() const {
+    return m_bShaded && m_shade.style == SHS_HARDBUMP && !m_dibNormal.IsEmpty() ? BumpEdge(width()) : 0;
 }
 
 void CGradientButton::OnDrawBackground(QPainter& p, const QRect& rect) {

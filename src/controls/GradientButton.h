@@ -33,6 +33,7 @@ public:
     CDibImage m_dibHover;
 
 protected:
+    int CaptionInset() const override;
     void OnDrawBackground(QPainter& p, const QRect& rect) override;
     void OnDrawBorder(QPainter& p, const QRect& rect) override;
     void resizeEvent(QResizeEvent* event) override;

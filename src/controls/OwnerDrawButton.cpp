@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
+#include <algorithm>
 
+#include "controls/CellText.h"
 #include "controls/FocusMark.h"
 #include "controls/ResPicture.h"
 #include "platform/ui/SysColor.h"
@@ -116,6 +118,18 @@ void COwnerDrawButton::OnDrawBorder(QPainter& p, const QRect& rect) {
     p.drawLine(rect.topRight(), rect.bottomRight());
 }
 
+QRect COwnerDrawButton::CaptionRect() const {
+    const int inset = CaptionInset();
+    QRect r = rect().adjusted(inset, 0, -inset, 0);
+    if (!m_hIcon.isNull() && !text().isEmpty())
+        r.setLeft(std::max(r.left(), 3 + m_cxIcon + 3));
+    return r;
+}
+
+QFont COwnerDrawButton::CaptionFont() const {
+    return FitFontToWidth(font(), text(), CaptionRect().width());
+}
+
 void COwnerDrawButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QRect item = rect();
@@ -160,7 +174,7 @@ void COwnerDrawButton::paintEvent(QPaintEvent*) {
     }
 
     const QString caption = text();
-    QRect captionRect = item;
+    QRect captionRect = CaptionRect();
     if (!m_hIcon.isNull()) {
         QPoint at;
         if (caption.isEmpty())
@@ -175,14 +189,13 @@ void COwnerDrawButton::paintEvent(QPaintEvent*) {
         } else {
             p.drawImage(at, m_hIcon);
         }
-        if (!caption.isEmpty())
-            captionRect.setLeft(3 + m_cxIcon + 3);
     }
 
     if (!caption.isEmpty()) {
         if (pushShift)
             captionRect.translate(1, 1);
         const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        p.setFont(CaptionFont());
         if (m_bIsDisabled) {
             p.setPen(ui::SysColor(ui::COLOR_BTNHIGHLIGHT));
             p.drawText(captionRect.translated(1, 1), flags, caption);

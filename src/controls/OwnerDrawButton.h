@@ -64,7 +64,15 @@ public:
     int m_cxIcon = 0;
     int m_cyIcon = 0;
 
+    // Where the caption is drawn (the button less its icon and CaptionInset() on each
+    // side) and the font it is drawn in: the button's, or smaller where a one-line
+    // caption would be wider than that room.
+    QRect CaptionRect() const;
+    QFont CaptionFont() const;
+
 protected:
+    // Pixels at each side that the background leaves for its edges, kept free of the caption.
+    virtual int CaptionInset() const { return 0; }
     virtual void OnDrawBackground(QPainter& p, const QRect& rect);
     virtual void OnDrawBorder(QPainter& p, const QRect& rect);
 

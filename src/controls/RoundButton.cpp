@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "controls/CellText.h"
 #include "controls/FocusMark.h"
 #include "platform/ui/Font.h"
 
@@ -78,6 +79,10 @@ QSize CRoundButton::sizeHint() const {
     return QSize(fm.horizontalAdvance(m_strText) + 24, fm.height() + 12);
 }
 
+QFont CRoundButton::CaptionFont() const {
+    return FitFontToWidth(font(), m_strText, width() - 2 * kCaptionMargin);
+}
+
 void CRoundButton::paintEvent(QPaintEvent*) {
     m_rcItem = rect();
     if (m_nState == StateDisabled)
@@ -111,6 +116,7 @@ void CRoundButton::paintEvent(QPaintEvent*) {
     p.drawRoundedRect(r, m_nCorner / 2.0, m_nCorner / 2.0);
     p.setPen(ui::ToQColor(text));
     p.setClipRect(m_rcItem);
+    p.setFont(CaptionFont());
     p.drawText(m_rcItem, Qt::AlignCenter | Qt::TextSingleLine, m_strText);
     // The keyboard focus: a dotted rectangle 3 pixels in, in the caption's colour.
     if (ShowsKeyboardFocus(this))

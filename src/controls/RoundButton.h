@@ -45,6 +45,10 @@ public:
     int State() const;
     const QFont* FontObject() const { return m_pFont.get(); }
     QSize sizeHint() const override;
+    // The caption is drawn inside the button less kCaptionMargin on each side, in the
+    // button's font or, where the caption would be wider, a smaller one.
+    static constexpr int kCaptionMargin = 4;
+    QFont CaptionFont() const;
 
     int m_nState = StateNormal;
     QRect m_rcItem;

@@ -29,6 +29,8 @@
 #include <QToolButton>
 
 #include "controls/HeaderCtrlCl.h"
+#include "controls/OwnerDrawButton.h"
+#include "controls/RoundButton.h"
 #include "screen/ResultChartModel.h"
 
 namespace walk {
@@ -153,6 +155,19 @@ void Checker::Room(const QString& where, const QString& who, QLabel* label, cons
                               Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
             : fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), Qt::AlignLeft | Qt::AlignTop, text);
     const bool tooTall = (label->wordWrap() || text.contains(u'\n')) && need.height() > room.height();
+    // A text made smaller to fit stays readable: at least four fifths of its own size.
+    if (const QVariant own = label->property("fitOwnFont"); own.isValid()) {
+        const QFont ownFont = own.value<QFont>();
+        const double ownSize = ownFont.pixelSize() > 0 ? ownFont.pixelSize() : ownFont.pointSizeF();
+        const double size =
+            label->font().pixelSize() > 0 ? label->font().pixelSize() : label->font().pointSizeF();
+        if (size < ownSize * 0.8)
+            Fail(where, who,
+                 QStringLiteral("label text \"%1\" is drawn at %2 of its own size %3")
+                     .arg(text)
+                     .arg(size)
+                     .arg(ownSize));
+    }
     if (need.width() > room.width() || tooTall)
         Fail(where, who,
              QStringLiteral("label text \"%1\" needs %2x%3, the label has %4x%5")
@@ -185,9 +200,18 @@ void Checker::ButtonRoom(const QString& where, const QString& who, QAbstractButt
     const QString text = b->text();
     if (text.isEmpty() || b->inherits("CHoverButton") || qobject_cast<QToolButton*>(b))
         return; // a picture button: its caption is its name, not drawn
-    const QFontMetrics fm(b->font());
-    const int need = fm.horizontalAdvance(text);
+    QFont font = b->font();
     int room = b->width() - 4;
+    // The program's own buttons draw the caption in their caption room and font.
+    if (auto* round = qobject_cast<CRoundButton*>(b)) {
+        font = round->CaptionFont();
+        room = b->width() - 2 * CRoundButton::kCaptionMargin;
+    } else if (auto* owner = qobject_cast<COwnerDrawButton*>(b)) {
+        font = owner->CaptionFont();
+        room = owner->CaptionRect().width();
+    }
+    const QFontMetrics fm(font);
+    const int need = fm.horizontalAdvance(text);
     if (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
         room = b->width() - b->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) -
                b->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);

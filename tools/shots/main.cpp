@@ -38,6 +38,7 @@
 #include "meeting/SignInDlg.h"
 #include "meeting/TimedProgressDlg.h"
 #include "meeting/VoteDlg.h"
+#include "platform/db/SqliteDatabase.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/OpenDocument.h"
 #include "post/PostMeetingDlg.h"
@@ -386,6 +387,24 @@ QByteArray Sha256OfFile(const QString& path) {
     return h.result().toHex();
 }
 
+// The language file the Manage row of the system database names ("0" Simplified Chinese,
+// "1" English, "2" Traditional Chinese); Simplified Chinese when the row does not tell.
+QString LanguageFileOf(const QString& systemDb) {
+    QString borderism;
+    if (const auto db = db::SqliteDatabase::OpenForReading(systemDb, nullptr)) {
+        db::Recordset row;
+        if (db->Query(QStringLiteral("select borderism from Manage"), {}, &row,
+                      static_cast<db::Error*>(nullptr)) &&
+            !row.IsEOF())
+            borderism = row.Text(QStringLiteral("borderism"));
+    }
+    if (borderism == QLatin1String("1"))
+        return QStringLiteral("/System/Menu/menu_e.ini");
+    if (borderism == QLatin1String("2"))
+        return QStringLiteral("/System/Menu/menu_p.ini");
+    return QStringLiteral("/System/Menu/menu.ini");
+}
+
 // Lets posted work (timers of zero, layouts, first paints) run.
 void Settle() {
     for (int i = 0; i < 5; ++i)
@@ -424,7 +443,9 @@ int main(int argc, char** argv) {
     CopyProgramDir(dist, pristine, temp.path());
     theApp.ResetState();
     theApp.m_strAppDir = temp.path();
-    theApp.m_strIniFile = QStringLiteral("/System/Menu/menu.ini");
+    // The interface language of the copied databases (the delivered ones: Simplified Chinese).
+    theApp.m_strIniFile = LanguageFileOf(temp.path() + QStringLiteral("/System/SystemData.mdb"));
+    SetToolkitLanguage();
     theApp.m_strSystemType = QStringLiteral("0");
     theApp.SetUnitCounts(shots::kUnitCount, 1);
     if (!shots::WriteSampleMeeting())
