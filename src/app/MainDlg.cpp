@@ -246,8 +246,11 @@ void CMainDlg::LinkStateChanged(bool down) {
         QWidget* front = QApplication::activeModalWidget();
         if (!front)
             front = isVisible() ? this : nullptr;
-        ui::MessageBox(front, down ? m_strMsgLinkLost : m_strMsgLinkBack, m_strMsgCaption,
-                       ui::MB_OK | (down ? ui::MB_ICONWARNING : ui::MB_ICONINFORMATION));
+        // One notice that does not wait: a port that comes and goes replaces its text
+        // (in front, where the operator is now) instead of stacking boxes.
+        m_pLinkNotice = std::make_unique<ui::Notice>(); // the earlier one closes
+        m_pLinkNotice->Show(front, down ? m_strMsgLinkLost : m_strMsgLinkBack, m_strMsgCaption,
+                            ui::MB_OK | (down ? ui::MB_ICONWARNING : ui::MB_ICONINFORMATION));
     });
 }
 

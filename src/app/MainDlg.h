@@ -12,6 +12,7 @@
 // toolkit's result of a dialog closed some other way, counts as ui::IDCANCEL.
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/ConnectDlg.h"
@@ -21,6 +22,7 @@
 #include "link/ConferenceLink.h"
 #include "link/LinkHost.h"
 #include "platform/instance/SingleInstance.h"
+#include "platform/ui/MessageBox.h"
 
 class QLabel;
 class CLineCheckDlg;
@@ -102,6 +104,7 @@ public:
     QPointer<CLineCheckDlg> m_hLineCheckWnd;
     CLinkDownMark* m_pLinkDownMark = nullptr;
     QString m_strMsgLinkLost, m_strMsgLinkBack;
+    std::unique_ptr<ui::Notice> m_pLinkNotice; // the port lost / back again
 
     CConferenceLink m_link;
     instance::WindowProperty m_property;

@@ -328,11 +328,17 @@ void CConferenceLink::LinkTick() {
     if (m_bPortInUse && !m_bPortFailed && !serial::IsOpen(g_nLinkPort))
         OnPortFailed();
     // Back again: the words that could not be written go out first, one per tick.
+    // A word whose write fails again stays first (it is not kept anew behind the
+    // words that followed it).
     if (m_nKeptWords && !m_bPortFailed) {
-        const int word = m_keptWords[0];
-        std::memmove(m_keptWords, m_keptWords + 1, sizeof(int) * size_t(m_nKeptWords - 1));
-        --m_nKeptWords;
-        SendCommand(word);
+        const LinkFrame frame = LinkFrame::FromCommand(m_keptWords[0]);
+        std::copy(frame.b.begin(), frame.b.end(), g_pLinkTxBuf);
+        if (serial::Write(g_nLinkPort, g_pLinkTxBuf, 4) >= 0) {
+            std::memmove(m_keptWords, m_keptWords + 1, sizeof(int) * size_t(m_nKeptWords - 1));
+            --m_nKeptWords;
+        } else {
+            OnPortFailed();
+        }
         CarryOutWindowRequests();
         return;
     }

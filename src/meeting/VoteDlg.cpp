@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTextCursor>
+#include <utility>
 
 #include "controls/DialogHelpers.h"
 #include "core/Built.h"
@@ -201,15 +202,23 @@ CVoteDlg::CVoteDlg(QWidget* parent)
 CVoteDlg::~CVoteDlg() {
     // A result still waiting when the page goes gets a last try; one that cannot be
     // stored is shown to the operator with its text, so that it is not lost unseen.
-    for (const PendingResult& p : std::as_const(m_pendingResults)) {
+    // The retry timer stops first: it must not fire under the box and store again.
+    m_timers.KillTimer(TIMER_VOTE_STORE_RETRY);
+    const QList<PendingResult> pending = std::exchange(m_pendingResults, {});
+    bool allStored = true;
+    for (const PendingResult& p : pending) {
         const QString error = CMessageOnce::Collect(
             [&] { CVoteCount::StoreResultText(m_strDbPath, p.key, p.result, m_strDateYes, p.pollTime); });
-        if (!error.isEmpty())
-            ui::MessageBox(nullptr,
-                           ReadUiText("DbError", "MsgVoteNotStored").arg(p.result) + QStringLiteral("\n") +
-                               error,
-                           m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
+        if (error.isEmpty())
+            continue;
+        allStored = false;
+        ui::MessageBox(nullptr,
+                       ReadUiText("DbError", "MsgVoteNotStored").arg(p.result) + QStringLiteral("\n") + error,
+                       m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
     }
+    // Every final result is in: no stored result of the meeting is partial.
+    if (!pending.isEmpty() && allStored && !m_bVoteRunning)
+        procmark::End(m_strMeetingName);
 }
 
 void CVoteDlg::Create(QWidget* frame) {

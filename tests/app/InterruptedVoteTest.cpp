@@ -232,3 +232,26 @@ TEST(MainDlgLinkState, AMessageWhenThePortGoesAndWhenItIsBackAndAMarkWhileDown) 
     EXPECT_TRUE(WaitUntil([&] { return !dlg.m_pLinkDownMark->isVisible(); }, 2000));
     EXPECT_EQ(boxes.Count(), 2);
 }
+
+// A loose connector: the port goes and comes back again and again. Each change is
+// told in one notice that does not wait for the operator (the earlier one is replaced),
+// rather than in a growing stack of boxes that each hold the program in their own loop.
+TEST(MainDlgLinkState, APortThatComesAndGoesLeavesOneNoticeThatDoesNotWait) {
+    ProgramDir pd;
+    pd.UseLanguage();
+    MessageBoxRecorder boxes;
+    CMainDlg dlg;
+    dlg.SetUpWindow();
+    dlg.show();
+    for (int k = 0; k < 3; ++k) {
+        for (const bool down : {true, false}) {
+            theApp.m_bLinkDown = down ? 1 : 0;
+            dlg.LinkStateChanged(down);
+            const int n = 2 * k + (down ? 1 : 2);
+            ASSERT_TRUE(WaitUntil([&] { return boxes.Count() == n; }));
+            const ui::MessageBoxRequest& box = boxes.Boxes().last();
+            EXPECT_EQ(box.text, ReadUiText("LinkState", down ? "MsgLinkLost" : "MsgLinkBack"));
+            EXPECT_TRUE(box.flags & ui::MB_MODELESS) << n;
+        }
+    }
+}

@@ -342,6 +342,31 @@ TEST_F(LinkDeviceTest, WordsNotWrittenWhileTheDeviceIsAwayGoFirstWhenItIsBack) {
     EXPECT_EQ(SentBy(sim, [this] { link->LinkTick(); }), QList<int>{});
 }
 
+// The port opens again and fails at once, on the first kept word it writes: that word
+// stays first, so a vote's start does not go out after its stop and end.
+TEST_F(LinkDeviceTest, AKeptWordWhoseWriteFailsAgainStaysFirst) {
+    unitsim::CentralUnitSim& sim = Found();
+    link->KillTimer(TIMER_LINK_TICK); // the test runs the ticks
+    sim.Unplug();
+    for (int word : {LINK_CMD_VOTE_3KEY, LINK_CMD_VOTE_STOP, LINK_CMD_END}) {
+        Post(LINK_MODE_COMMAND, word);
+        link->LinkTick();
+    }
+    ASSERT_TRUE(link->PortFailed());
+    ASSERT_TRUE(sim.Plug());
+    ASSERT_TRUE(WaitUntil([&] { return !link->PortFailed(); }, 3000));
+    sim.Unplug();
+    link->LinkTick(); // the vote's start is written, and the write fails
+    ASSERT_TRUE(link->PortFailed());
+    sim.ClearFrames();
+    ASSERT_TRUE(sim.Plug());
+    ASSERT_TRUE(WaitUntil([&] { return !link->PortFailed(); }, 3000));
+    QList<int> sent;
+    for (int k = 0; k < 3; ++k)
+        sent += SentBy(sim, [this] { link->LinkTick(); });
+    EXPECT_EQ(sent, (QList<int>{LINK_CMD_VOTE_3KEY, LINK_CMD_VOTE_STOP, LINK_CMD_END}));
+}
+
 TEST_F(LinkDeviceTest, ANewSearchEndsTheRepair) {
     Found().Unplug();
     ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));

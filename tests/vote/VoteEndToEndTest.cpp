@@ -467,3 +467,32 @@ TEST_F(VoteEndToEnd, AResultStillWaitingWhenThePageGoesIsShown) {
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
 }
+
+// The lock is gone just before the page goes, before the page's own retry: its last
+// try stores the final result, and nothing at the next start calls the vote
+// interrupted.
+TEST_F(VoteEndToEnd, AResultStoredByThePagesLastTryLeavesNoInterruptedMark) {
+    AddMotion({.name = QStringLiteral("预算报告")});
+    MakePage();
+    StartVote(unitsim::VoteLayout::ThreeKey);
+    const QString markFile = pd.File("/Data/") + meeting + QStringLiteral(".mdb-running");
+    sim.PressKeys(1, 0x01);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pd.File(DbPath())).constData(), &holder,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_TRUE(WaitUntil([&] { return page->m_count.m_nKeyCount[0] == 1; }, 5000));
+    QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
+    WaitForTheEnd();
+    const QString final = page->m_count.m_strResult;
+    ASSERT_FALSE(final.isEmpty());
+    EXPECT_TRUE(QFile::exists(markFile)); // the stored result is partial still
+    ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    boxes.Clear();
+    page.reset();
+    EXPECT_EQ(Column(QStringLiteral("预算报告"), "result"), final);
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(" | ").toStdString();
+    EXPECT_FALSE(QFile::exists(markFile));
+}
