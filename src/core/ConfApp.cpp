@@ -21,7 +21,8 @@ void CConfApp::SetUnitCounts(int units, int chairs) {
     m_nChairCount = std::clamp(chairs, 0, static_cast<int>(m_nUnitCount));
 }
 
-void CConfApp::ReadStartupRow(bool quiet) {
+bool CConfApp::ReadStartupRow(bool quiet) {
+    bool clean = true;
     CManageSet manage;
     manage.SetDbPath(QStringLiteral("/System/SystemData.mdb"));
     {
@@ -29,9 +30,10 @@ void CConfApp::ReadStartupRow(bool quiet) {
         if (quiet)
             silence.emplace();
         manage.Load();
+        clean = !quiet || !silence->Any();
         // A file the program may not write still tells its language, for the message
         // that says so.
-        if (quiet && silence->Any())
+        if (!clean)
             if (const auto db = db::SqliteDatabase::OpenForReading(AppPath(manage.m_strDbPath), nullptr)) {
                 db::Recordset row;
                 if (db->Query(QStringLiteral("select * from Manage where tag = ?"), {QStringLiteral("tag")},
@@ -52,6 +54,7 @@ void CConfApp::ReadStartupRow(bool quiet) {
         m_strIniFile = QStringLiteral("/System/Menu/menu_e.ini");
     else if (manage.m_strborderism == QLatin1String("2"))
         m_strIniFile = QStringLiteral("/System/Menu/menu_p.ini");
+    return clean;
 }
 
 bool CConfApp::InitInstance(const QString& executableDir, const std::function<void()>& runMainWindow) {
@@ -71,8 +74,9 @@ bool CConfApp::InitInstance(const QString& executableDir, const std::function<vo
     // must not touch the files the first is opening. Until then the language is read
     // quietly, for the two texts that the lock's messages need.
     const auto startupTexts = [this] {
-        ReadStartupRow(true);
+        const bool clean = ReadStartupRow(true);
         SetToolkitLanguage();
+        return clean;
     };
 
     // 6. Single instance.
@@ -105,7 +109,7 @@ bool CConfApp::InitInstance(const QString& executableDir, const std::function<vo
     // 3. The system database, checked before anything relies on it: one that cannot
     // be used ends the program with one message in the interface language (when the
     // file still tells which it is), since the login could only repeat its errors.
-    startupTexts();
+    const bool rowRead = startupTexts();
     if (const QString problem = SystemDatabaseProblem(AppPath(QStringLiteral("/System/SystemData.mdb")));
         !problem.isEmpty()) {
         ui::AfxMessageBox(problem, ui::MB_OK | ui::MB_ICONERROR);
@@ -113,9 +117,12 @@ bool CConfApp::InitInstance(const QString& executableDir, const std::function<vo
         m_nExitCode = 1;
         return false;
     }
-    // The Manage row and (4.) the language file, now with any error shown.
-    ReadStartupRow(false);
-    SetToolkitLanguage(); // Qt's own buttons and choosers in the same language
+    // The Manage row and (4.) the language file are those read just now; only a read
+    // that met an error is repeated, now with the error shown.
+    if (!rowRead) {
+        ReadStartupRow(false);
+        SetToolkitLanguage(); // Qt's own buttons and choosers in the same language
+    }
 
     // A chosen language file that gives no texts is named once; the texts stay empty.
     if (!m_strIniFile.isEmpty())

@@ -57,8 +57,9 @@ public:
 
 private:
     // The Manage row into the members and the language file; quiet: a row that cannot
-    // be read leaves them empty without a message (the checks report the file).
-    void ReadStartupRow(bool quiet);
+    // be read leaves them empty without a message (the checks report the file), and
+    // the result is false when the read met a database error.
+    bool ReadStartupRow(bool quiet);
 
     std::unique_ptr<instance::InstanceLock> m_lock;
     int m_nExitCode = 0;
