@@ -58,9 +58,9 @@ CellText LayOutCellText(const QString& text, const QRect& cell, QChar align, con
     return t;
 }
 
-QFont FitFontToWidth(const QFont& font, const QString& text, int width, double floor) {
+QFont ShrinkFontUntil(const QFont& font, double floor, const std::function<bool(const QFont&)>& fits) {
     QFont f = font;
-    if (text.isEmpty() || Measure(text, f).width <= width)
+    if (fits(f))
         return f;
     const bool pixels = f.pixelSize() > 0;
     const double size = pixels ? f.pixelSize() : f.pointSizeF();
@@ -70,10 +70,16 @@ QFont FitFontToWidth(const QFont& font, const QString& text, int width, double f
             f.setPixelSize(int(s));
         else
             f.setPointSizeF(s);
-        if (Measure(text, f).width <= width)
+        if (fits(f))
             break;
     }
     return f;
+}
+
+QFont FitFontToWidth(const QFont& font, const QString& text, int width, double floor) {
+    if (text.isEmpty())
+        return font;
+    return ShrinkFontUntil(font, floor, [&](const QFont& f) { return Measure(text, f).width <= width; });
 }
 
 void DrawCellText(QPainter& p, const CellText& t) {

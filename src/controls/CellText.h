@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QPainter;
 
@@ -29,3 +30,8 @@ void DrawCellText(QPainter& p, const CellText& t);
 // font itself, or smaller in steps down to floor (a share of its size); at the floor
 // the caption may still be wider.
 QFont FitFontToWidth(const QFont& font, const QString& text, int width, double floor = 0.75);
+
+// The font itself when fits holds for it, else the first smaller one it holds for, in
+// steps of the font's own unit (a pixel, or half a point) down to floor (a share of its
+// size); when it holds for none, the smallest tried.
+QFont ShrinkFontUntil(const QFont& font, double floor, const std::function<bool(const QFont&)>& fits);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "controls/CellText.h"
 #include "platform/ui/GdiRect.h"
 
 namespace {
@@ -127,19 +128,9 @@ void FitLabel(QLabel* label) {
         label->setProperty(kOwnFont, own);
     }
     const QFont ownFont = own.value<QFont>();
-    QFont f = ownFont;
-    if (!text.isEmpty() && !TextFits(label, f, text)) {
-        const bool pixels = f.pixelSize() > 0;
-        const double size = pixels ? f.pixelSize() : f.pointSizeF();
-        for (double s = size - (pixels ? 1 : 0.5); s >= size * 0.6; s -= pixels ? 1 : 0.5) {
-            if (pixels)
-                f.setPixelSize(int(s));
-            else
-                f.setPointSizeF(s);
-            if (TextFits(label, f, text))
-                break;
-        }
-    }
+    const QFont f = text.isEmpty() ? ownFont : ShrinkFontUntil(ownFont, 0.6, [&](const QFont& font) {
+        return TextFits(label, font, text);
+    });
     if (f != label->font())
         label->setFont(f);
 }
