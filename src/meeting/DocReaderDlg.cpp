@@ -395,7 +395,7 @@ void CDocReaderDlg::ShowDocument(const QString& text) {
     if (screen) {
         QTextCharFormat big = WholeContentFormat(*screen->m_wndText.document());
         big.setFontPointSize(kScreenTwips / 20.0);
-        big.setForeground(ui::ToQColor(ScreenColour(m_clrText) & 0xFFFFFF));
+        big.setForeground(colour);
         SetDocumentText(screen->m_wndText, text, big);
         screen->SetTextBackColor(m_clrScreenBack);
         screen->ShowTextPanel();
@@ -480,13 +480,12 @@ ui::COLORREF CDocReaderDlg::ScreenColour(ui::COLORREF colour) const {
 }
 
 void CDocReaderDlg::ColorRanges(std::initializer_list<Range> ranges) {
-    std::vector<ColourRun> runs, screenRuns;
-    for (const Range& r : ranges) {
+    // The page and the screen show the same colours (see ScreenColour).
+    std::vector<ColourRun> runs;
+    for (const Range& r : ranges)
         runs.push_back({r.from, r.to, ui::ToQColor(ScreenColour(r.colour) & 0xFFFFFF)});
-        screenRuns.push_back({r.from, r.to, ui::ToQColor(ScreenColour(r.colour) & 0xFFFFFF)});
-    }
-    ColorDocumentRanges(m_richText.document(), runs);
-    ColorDocumentRanges(ScreenDocument(), screenRuns);
+    for (QTextDocument* doc : {m_richText.document(), ScreenDocument()})
+        ColorDocumentRanges(doc, runs);
 }
 
 void CDocReaderDlg::DropSelections() {

@@ -122,10 +122,6 @@ void CRichTextEditDlg::OnInitDialog() {
         return;
     m_bInitDone = true;
 
-    // The secondary screen's size, with the toolbar above it, centred on the screen of
-    // the owner (the main screen), inside its available area.
-    PlaceInsideAvailableArea(QSize());
-
     m_strCaption = ReadUiText("Public", "DlgEditVote");
     m_edit.m_strMenuUndo = ReadUiText("Public", "RiceUndo");
     m_edit.m_strMenuCut = ReadUiText("Public", "RiceCut");
@@ -140,6 +136,8 @@ void CRichTextEditDlg::OnInitDialog() {
     m_edit.setAccessibleName(m_strCaption);
 
     SetUpToolBar();
+    // The secondary screen's size, with the toolbar above it, centred on the screen of
+    // the owner (the main screen), inside its available area.
     PlaceInsideAvailableArea(QSize());
     m_edit.SetBackgroundColor(m_crBack);
 
