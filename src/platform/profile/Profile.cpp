@@ -33,41 +33,65 @@ struct ParsedFile {
 
 constexpr qint64 kSettledMs = 2000;
 
-// Text without a byte-order mark: UTF-8 when it is valid UTF-8, else GB18030, the
-// encoding older installations keep their files in. UTF-8 with a few stray bytes stays
-// UTF-8 (GB18030 would read most such files without an error, as garbage), and so does
-// a file that is neither; *ok is then false, and the stray bytes read as U+FFFD.
-QString DecodeWithoutMark(const QByteArray& bytes, bool* ok) {
-    *ok = true;
+// How a file's text is encoded; the reading side decodes by it and the writing side
+// encodes the lines it adds by it, so that both see the same lines.
+enum class Encoding { Utf8, Gb18030, Utf16LE, Utf16BE };
+
+struct FileEncoding {
+    Encoding encoding = Encoding::Utf8;
+    qsizetype bomSize = 0; // the byte-order mark's bytes at the start of the file
+    bool readable = true;  // false: neither UTF-8 nor GB18030 (a lossy reading as UTF-8)
+};
+
+bool IsUtf8(QByteArrayView bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
+    const QString text = utf8.decode(bytes); // the decoding runs when the text is made
+    return !utf8.hasError();
+}
+
+// A byte-order mark decides. Text without one: UTF-8 when it is valid UTF-8, else
+// GB18030, the encoding older installations keep their files in. UTF-8 with a few stray
+// bytes stays UTF-8 (GB18030 would read most such files without an error, as garbage),
+// and so does a file that is neither; it is then not readable, and the stray bytes read
+// as U+FFFD.
+FileEncoding EncodingOf(QByteArrayView bytes) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return {Encoding::Utf16LE, 2, true};
+    if (bytes.startsWith("\xFE\xFF"))
+        return {Encoding::Utf16BE, 2, true};
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return {Encoding::Utf8, 3, true};
+    if (IsUtf8(bytes))
+        return {};
     if (!text::IsMostlyUtf8(bytes)) {
         QStringDecoder gb("GB18030", QStringDecoder::Flag::Stateless);
         if (gb.isValid()) {
-            QString wide = gb(bytes);
+            const QString text = gb.decode(bytes);
             if (!gb.hasError())
-                return wide;
+                return {Encoding::Gb18030, 0, true};
         }
     }
-    *ok = false;
-    return QString::fromUtf8(bytes);
+    return {Encoding::Utf8, 0, false};
+}
+
+// The text of bytes in the encoding (a whole file without its mark, or one line).
+QString DecodeText(Encoding e, QByteArrayView content) {
+    if (e == Encoding::Utf16LE)
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(content);
+    if (e == Encoding::Utf16BE)
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(content);
+    if (e == Encoding::Gb18030) {
+        QStringDecoder gb("GB18030");
+        if (gb.isValid())
+            return gb.decode(content);
+    }
+    return QString::fromUtf8(content);
 }
 
 QString Decode(const QByteArray& bytes, bool* ok) {
-    *ok = true;
-    if (bytes.startsWith("\xFF\xFE")) {
-        auto dec = QStringDecoder(QStringDecoder::Utf16LE);
-        return dec(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xFE\xFF")) {
-        auto dec = QStringDecoder(QStringDecoder::Utf16BE);
-        return dec(bytes.mid(2));
-    }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    return DecodeWithoutMark(bytes, ok);
+    const FileEncoding fe = EncodingOf(bytes);
+    *ok = fe.readable;
+    return DecodeText(fe.encoding, QByteArrayView(bytes).sliced(fe.bomSize));
 }
 
 QString Unquote(QString v) {
@@ -169,9 +193,6 @@ bool Same(const QString& a, const QString& b) {
 // text of the file's encoding too), its line end, the byte-order mark, a last line
 // without a line end. Lines are found by their text as the reading side finds them.
 
-// How the file's lines are encoded, for the lines a write adds or replaces.
-enum class Encoding { Utf8, Gb18030, Utf16LE, Utf16BE };
-
 struct RawLine {
     QByteArray content; // the line's bytes without its line end
     QByteArray end;     // its line end as it stands ("\r\n", "\n"; empty for a last line without one)
@@ -184,12 +205,6 @@ struct RawFile {
     QByteArray newline; // the line end of lines a write adds: the file's own
     QList<RawLine> lines;
 };
-
-bool IsUtf8(QByteArrayView bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes); // the decoding runs when the text is made
-    return !utf8.hasError();
-}
 
 int UnitWidth(Encoding e) {
     return e == Encoding::Utf16LE || e == Encoding::Utf16BE ? 2 : 1;
@@ -222,20 +237,6 @@ QByteArray Encode(Encoding e, const QString& text) {
     return text.toUtf8();
 }
 
-// The text of one line's bytes, for finding sections and keys.
-QString DecodeLine(Encoding e, const QByteArray& content) {
-    if (e == Encoding::Utf16LE)
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(content);
-    if (e == Encoding::Utf16BE)
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(content);
-    if (e == Encoding::Gb18030) {
-        QStringDecoder gb("GB18030");
-        if (gb.isValid())
-            return gb.decode(content);
-    }
-    return QString::fromUtf8(content);
-}
-
 Line ParseOne(const QString& text) {
     QList<Line> parsed = Parse(text);
     if (!parsed.isEmpty())
@@ -258,27 +259,12 @@ bool ReadRaw(const QString& file, RawFile* out) {
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return false;
-    if (bytes.startsWith("\xFF\xFE")) {
-        out->bom = bytes.left(2);
-        out->encoding = Encoding::Utf16LE;
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        out->bom = bytes.left(2);
-        out->encoding = Encoding::Utf16BE;
-    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
-        out->bom = bytes.left(3);
-    }
-    bytes.remove(0, out->bom.size());
-    // Lines added to a file are encoded as the reading side reads it: UTF-8 when it is
-    // UTF-8 throughout or but for a few stray bytes, GB18030 when it reads as GB18030,
-    // else in the program's UTF-8.
-    if (out->bom.isEmpty() && !IsUtf8(bytes) && !text::IsMostlyUtf8(bytes)) {
-        QStringDecoder gb("GB18030", QStringDecoder::Flag::Stateless);
-        if (gb.isValid()) {
-            const QString text = gb.decode(bytes);
-            if (!gb.hasError())
-                out->encoding = Encoding::Gb18030;
-        }
-    }
+    // Lines added to a file are encoded as the reading side reads it (the program's
+    // UTF-8 for a file that is neither UTF-8 nor GB18030).
+    const FileEncoding fe = EncodingOf(bytes);
+    out->bom = bytes.left(fe.bomSize);
+    out->encoding = fe.encoding;
+    bytes.remove(0, fe.bomSize);
     const int w = UnitWidth(out->encoding);
     const Encoding e = out->encoding;
     bool newlineSeen = false;
@@ -308,7 +294,7 @@ bool ReadRaw(const QString& file, RawFile* out) {
     if (!newlineSeen)
         out->newline = Encode(e, QStringLiteral("\r\n"));
     for (RawLine& l : out->lines)
-        l.parsed = ParseOne(DecodeLine(e, l.content));
+        l.parsed = ParseOne(DecodeText(e, l.content));
     return true;
 }
 

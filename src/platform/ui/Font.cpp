@@ -12,14 +12,23 @@ CjkScript& Script() {
     return s;
 }
 
+// Chinese faces that documents and dialogs name, by the CJK face that stands for them.
+const char16_t* const kSansCjkFaces[] = {u"微软雅黑", u"黑体", u"粗体", u"Microsoft YaHei", u"SimHei"};
+const char16_t* const kSerifCjkFaces[] = {u"宋体", u"SimSun"};
+
+template <size_t N> bool IsOneOf(const QString& f, const char16_t* const (&faces)[N]) {
+    for (const char16_t* face : faces)
+        if (f.compare(QStringView(face), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 bool IsSansCjkFace(const QString& f) {
-    return f == QStringLiteral("微软雅黑") || f == QStringLiteral("黑体") || f == QStringLiteral("粗体") ||
-           f.compare(QLatin1String("Microsoft YaHei"), Qt::CaseInsensitive) == 0 ||
-           f.compare(QLatin1String("SimHei"), Qt::CaseInsensitive) == 0;
+    return IsOneOf(f, kSansCjkFaces);
 }
 
 bool IsSerifCjkFace(const QString& f) {
-    return f == QStringLiteral("宋体") || f.compare(QLatin1String("SimSun"), Qt::CaseInsensitive) == 0;
+    return IsOneOf(f, kSerifCjkFaces);
 }
 
 // Faces a font may name without going through SubstituteFace (Qt's defaults, the faces of
@@ -64,13 +73,13 @@ void SetInterfaceFonts(const QString& locale) {
         QFont::removeSubstitutions(f);
         QFont::insertSubstitution(f, CjkSansFamily());
     }
-    // Chinese faces that documents name.
-    for (const QString& f : {QStringLiteral("微软雅黑"), QStringLiteral("黑体"), QStringLiteral("粗体"),
-                             QStringLiteral("Microsoft YaHei"), QStringLiteral("SimHei")}) {
+    for (const char16_t* face : kSansCjkFaces) {
+        const QString f = QString::fromUtf16(face);
         QFont::removeSubstitutions(f);
         QFont::insertSubstitution(f, CjkSansFamily());
     }
-    for (const QString& f : {QStringLiteral("宋体"), QStringLiteral("SimSun")}) {
+    for (const char16_t* face : kSerifCjkFaces) {
+        const QString f = QString::fromUtf16(face);
         QFont::removeSubstitutions(f);
         QFont::insertSubstitution(f, CjkSerifFamily());
     }

@@ -7,26 +7,30 @@
 namespace ui {
 namespace {
 
-int RealMessageBox(const MessageBoxRequest& r) {
-    QMessageBox box(r.parent);
-    box.setWindowTitle(r.caption);
-    box.setText(r.text);
-    switch (r.flags & 0xF0) {
+void SetIcon(QMessageBox* box, unsigned flags) {
+    switch (flags & 0xF0) {
     case MB_ICONERROR:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case MB_ICONQUESTION:
-        box.setIcon(QMessageBox::Question);
+        box->setIcon(QMessageBox::Question);
         break;
     case MB_ICONWARNING:
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
         break;
     case MB_ICONINFORMATION:
-        box.setIcon(QMessageBox::Information);
+        box->setIcon(QMessageBox::Information);
         break;
     default:
         break;
     }
+}
+
+int RealMessageBox(const MessageBoxRequest& r) {
+    QMessageBox box(r.parent);
+    box.setWindowTitle(r.caption);
+    box.setText(r.text);
+    SetIcon(&box, r.flags);
     switch (r.flags & 0x0F) {
     case MB_OKCANCEL:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -171,19 +175,7 @@ void Notice::Show(QWidget* parent, const QString& text, const QString& caption, 
     }
     box->setWindowTitle(caption);
     box->setText(text);
-    switch (flags & 0xF0) {
-    case MB_ICONERROR:
-        box->setIcon(QMessageBox::Critical);
-        break;
-    case MB_ICONWARNING:
-        box->setIcon(QMessageBox::Warning);
-        break;
-    case MB_ICONINFORMATION:
-        box->setIcon(QMessageBox::Information);
-        break;
-    default:
-        break;
-    }
+    SetIcon(box, flags);
     box->show();
     box->raise();
 }
