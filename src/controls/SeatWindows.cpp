@@ -177,9 +177,12 @@ void SeatScrollArea::LayOut(const QWidget* owner) const {
     PlaceContent();
 }
 
-void SeatScrollArea::PlaceContent() const {
+void SeatScrollArea::PlaceContent(bool keepView) const {
     // Every seat and label of the content, wherever the file or a grid put it.
     QRect used(0, 0, 1, 1);
+    if (keepView)
+        used |= QRect(hScroll.value() * kSeatScrollUnit, vScroll.value() * kSeatScrollUnit, viewport.width(),
+                      viewport.height());
     for (const QWidget* child : content.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         used |= child->geometry();
     const int extra = kSeatScrollMax * kSeatScrollUnit;

@@ -86,8 +86,9 @@ struct SeatScrollArea {
     void LayOut(const QWidget* owner) const;
     // The content moved by the bars' positions: as large as the viewport plus the
     // bars' usual range, and over every seat and label it holds (the bars' range grows
-    // when the seats reach further, up to the far end of the seat area).
-    void PlaceContent() const;
+    // when the seats reach further, up to the far end of the seat area). With keepView
+    // the part in view stays in view (a seat put down does not move the view).
+    void PlaceContent(bool keepView = false) const;
     // The wheel scrolls down and up, with Shift across.
     void Wheel(QWheelEvent* event) const;
 };

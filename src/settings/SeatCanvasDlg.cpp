@@ -182,9 +182,10 @@ void CSeatCanvasDlg::OnSeatClicked(int id) {
     if (SeatFromButtonId(id) == 0)
         return;
     if (m_bCarrying && m_bMoveMode) {
-        // Dropped where it stands.
+        // Dropped where it stands, and the view stays where it is.
         m_bCarrying = 0;
-        PlaceContent();
+        ScrollArea().PlaceContent(true);
+        update();
         return;
     }
     m_nCarriedId = id;

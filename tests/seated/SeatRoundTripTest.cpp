@@ -121,6 +121,9 @@ TEST_F(SeatRoundTrip, ASeatMovedAtTheFarEndOfATallGridStaysWhereItWasPut) {
     QTest::mouseClick(button(kUnits), Qt::LeftButton, {}, QPoint(0, 0));
     const QRect put = button(kUnits)->geometry();
     EXPECT_EQ(put, QRect(300, scrolled + 400, 42, 42));
+    // The seat is put down where the operator sees it; the view does not move.
+    EXPECT_EQ(v.value() * kSeatScrollUnit, scrolled);
+    EXPECT_EQ(button(kUnits)->mapTo(&canvas(), QPoint(0, 0)), QPoint(300, 400));
     Press(tool().m_btnMove);
     EXPECT_EQ(SeatFile(SeatFilePath()).Seat(kUnits).button, put);
     dlg.reset();
