@@ -17,6 +17,10 @@
 #include "platform/text/SafeName.h"
 #include "platform/ui/Font.h"
 
+// The content of a seat view reaches over the whole seat area when its seats do.
+static_assert(SEAT_AREA_WIDTH + 2 * kSeatScrollMax * kSeatScrollUnit < QWIDGETSIZE_MAX &&
+              SEAT_AREA_HEIGHT + 2 * kSeatScrollMax * kSeatScrollUnit < QWIDGETSIZE_MAX);
+
 namespace {
 
 QString ControlName(int id) {
@@ -173,9 +177,12 @@ void SeatScrollArea::LayOut(const QWidget* owner) const {
     PlaceContent();
 }
 
-void SeatScrollArea::PlaceContent() const {
+void SeatScrollArea::PlaceContent(bool keepView) const {
     // Every seat and label of the content, wherever the file or a grid put it.
-    QRect used(0, 0, SEAT_AREA_WIDTH, SEAT_AREA_HEIGHT);
+    QRect used(0, 0, 1, 1);
+    if (keepView)
+        used |= QRect(hScroll.value() * kSeatScrollUnit, vScroll.value() * kSeatScrollUnit, viewport.width(),
+                      viewport.height());
     for (const QWidget* child : content.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         used |= child->geometry();
     const int extra = kSeatScrollMax * kSeatScrollUnit;

@@ -85,9 +85,10 @@ struct SeatScrollArea {
     // After the owner's size changed: the bars along its edges, the viewport beside them.
     void LayOut(const QWidget* owner) const;
     // The content moved by the bars' positions: as large as the viewport plus the
-    // bars' range, at least the seat area, and over every seat and label it holds (the
-    // bars' range grows when they reach further).
-    void PlaceContent() const;
+    // bars' usual range, and over every seat and label it holds (the bars' range grows
+    // when the seats reach further, up to the far end of the seat area). With keepView
+    // the part in view stays in view (a seat put down does not move the view).
+    void PlaceContent(bool keepView = false) const;
     // The wheel scrolls down and up, with Shift across.
     void Wheel(QWheelEvent* event) const;
 };

@@ -34,12 +34,21 @@ constexpr int SEAT_LAST_CLICK_ID = 0x90FA;
 // A seat button is 42 x 42 pixels, its label 42 x 15 directly below it.
 constexpr int SEAT_BUTTON_SIZE = 42;
 constexpr int SEAT_LABEL_HEIGHT = 15;
-// The seat area, in content coordinates from (0, 0): what the seat views (810 x 550
-// pixels, scrolled up to 1000 pixels each way) show of their content, whatever room
-// their scroll bars take. A seat read from the file lies inside it with its label, and
-// its button is at least SEAT_MIN_SIZE each way.
-constexpr int SEAT_AREA_WIDTH = 1780;
-constexpr int SEAT_AREA_HEIGHT = 1520;
+// The grid fields of the seat layout editor: columns 1 .. 100, the gap between the seats
+// of a row 0 .. 100 pixels, the gap between rows 0 .. 10000 pixels.
+constexpr int SEAT_GRID_MIN_COLUMNS = 1, SEAT_GRID_MAX_COLUMNS = 100;
+constexpr int SEAT_GRID_MAX_GAP_X = 100, SEAT_GRID_MAX_GAP_Y = 10000;
+// The seat area, in content coordinates from (0, 0): every grid those fields give for up
+// to 255 seats lies inside it with its labels (the widest row is 100 seats 100 pixels
+// apart, the tallest column 255 seats 10000 pixels apart), and the editor moves seats
+// only inside it, so everything the editor writes reads back as it stands. The seat
+// views grow their scrolled content over the seats they hold, however far that is. A
+// seat read from the file lies inside the area with its label, and its button is at
+// least SEAT_MIN_SIZE each way.
+constexpr int SEAT_AREA_WIDTH =
+    (SEAT_GRID_MAX_COLUMNS - 1) * (SEAT_GRID_MAX_GAP_X + SEAT_BUTTON_SIZE) + SEAT_BUTTON_SIZE;
+constexpr int SEAT_AREA_HEIGHT =
+    (MAX_SEATS - 1) * (SEAT_GRID_MAX_GAP_Y + SEAT_BUTTON_SIZE) + SEAT_BUTTON_SIZE + SEAT_LABEL_HEIGHT;
 constexpr int SEAT_MIN_SIZE = 16;
 
 struct SeatItem {

@@ -142,10 +142,11 @@ void CSeatCanvasDlg::BuildGrid() {
     ClearAll();
     g_seatCount = 0;
     const int count = m_nSeatTarget;
-    // A grid has at least one column.
-    const int columns = std::max(1, text::WToI(m_strColumns));
-    const int gapX = std::max(0, text::WToI(m_strGapX));
-    const int gapY = std::max(0, text::WToI(m_strGapY));
+    // The fields' ranges (a grid has at least one column), so that every seat lies in
+    // the seat area and reads back from the file as it was built.
+    const int columns = std::clamp(text::WToI(m_strColumns), SEAT_GRID_MIN_COLUMNS, SEAT_GRID_MAX_COLUMNS);
+    const int gapX = std::clamp(text::WToI(m_strGapX), 0, SEAT_GRID_MAX_GAP_X);
+    const int gapY = std::clamp(text::WToI(m_strGapY), 0, SEAT_GRID_MAX_GAP_Y);
     for (int n = 1; n <= count; ++n) {
         const int row = (n - 1) / columns;
         const int column = (n - 1) % columns;
@@ -181,9 +182,10 @@ void CSeatCanvasDlg::OnSeatClicked(int id) {
     if (SeatFromButtonId(id) == 0)
         return;
     if (m_bCarrying && m_bMoveMode) {
-        // Dropped where it stands.
+        // Dropped where it stands, and the view stays where it is.
         m_bCarrying = 0;
-        PlaceContent();
+        ScrollArea().PlaceContent(true);
+        update();
         return;
     }
     m_nCarriedId = id;

@@ -57,9 +57,10 @@ public:
 
     // WM_SEAT_LAYOUT_CMD.
     void OnSeatCommand(intptr_t command);
-    // Seats 1 .. m_nSeatTarget in rows of m_strColumns (at least one column), seat n at
-    // column (n - 1) mod C, row (n - 1) div C, button (c * (GX + 42), r * (GY + 42)),
-    // 42 x 42, its label 42 x 15 below it, caption n.
+    // Seats 1 .. m_nSeatTarget in rows of m_strColumns, seat n at column (n - 1) mod C,
+    // row (n - 1) div C, button (c * (GX + 42), r * (GY + 42)), 42 x 42, its label 42 x 15
+    // below it, caption n. C, GX and GY are held to the ranges of the toolbar's fields
+    // (SEAT_GRID_* of core/SeatTable.h), so the grid lies inside the seat area.
     void BuildGrid();
     // A seat button was clicked (id 0x9000 + n).
     void OnSeatClicked(int id);

@@ -11,6 +11,7 @@
 #include "controls/SeatWindows.h"
 #include "core/ConfApp.h"
 #include "core/PageMessage.h"
+#include "core/SeatTable.h"
 #include "core/UiText.h"
 #include "platform/text/SafeName.h"
 #include "platform/text/TextNum.h"
@@ -51,9 +52,12 @@ struct SpinPlace {
 };
 // Columns start at 1: a grid has at least one column.
 constexpr SpinPlace kSpins[3] = {
-    {D::IDC_STATIC_LIST, D::IDC_SPIN_LIST, 1, 100, 12, "IDC_STATIC_LIST", "列"},
-    {D::IDC_STATIC_ROWSPACE, D::IDC_SPIN_ROWSPACE, 0, 100, 10, "IDC_STATIC_ROWSPACE", "排间隔"},
-    {D::IDC_STATIC_LSTSPACE, D::IDC_SPIN_LSTSPACE, 0, 10000, 30, "IDC_STATIC_LSTSPACE", "列间隔"},
+    {D::IDC_STATIC_LIST, D::IDC_SPIN_LIST, SEAT_GRID_MIN_COLUMNS, SEAT_GRID_MAX_COLUMNS, 12,
+     "IDC_STATIC_LIST", "列"},
+    {D::IDC_STATIC_ROWSPACE, D::IDC_SPIN_ROWSPACE, 0, SEAT_GRID_MAX_GAP_X, 10, "IDC_STATIC_ROWSPACE",
+     "排间隔"},
+    {D::IDC_STATIC_LSTSPACE, D::IDC_SPIN_LSTSPACE, 0, SEAT_GRID_MAX_GAP_Y, 30, "IDC_STATIC_LSTSPACE",
+     "列间隔"},
 };
 
 QString Text(const char* key) {

@@ -117,8 +117,10 @@ TEST_F(SeatFile, MissingSectionsAndKeysMakeSeatsOfTheUsualSizeAndAreNamed) {
 
 TEST_F(SeatFile, DamagedValuesKeepEverySeatInTheSeatAreaAndAreNamedOnce) {
     const int maxBottom = SEAT_AREA_HEIGHT - SEAT_LABEL_HEIGHT;
+    const QByteArray pastRight = QByteArray::number(SEAT_AREA_WIDTH + 1);
+    const QByteArray pastBottom = QByteArray::number(maxBottom + 1);
     const struct {
-        const char* keys; // the four corners as the file has them
+        QByteArray keys; // the four corners as the file has them
         QRect button;
         QStringList damaged;
     } cases[] = {
@@ -130,18 +132,24 @@ TEST_F(SeatFile, DamagedValuesKeepEverySeatInTheSeatAreaAndAreNamedOnce) {
         {"left=12abc\ntop=10\nright=60\nbottom=52", QRect(18, 10, 42, 42), {"left=12abc"}},
         {"left=100\ntop=10\nright=50\nbottom=52", QRect(100, 10, 42, 42), {"right=50"}},
         {"left=100\ntop=10\nright=105\nbottom=52", QRect(100, 10, 42, 42), {"right=105"}},
-        {"left=1775\ntop=1500\nright=1900\nbottom=1600",
+        {"left=" + QByteArray::number(SEAT_AREA_WIDTH - 40) + "\ntop=" + QByteArray::number(maxBottom - 30) +
+             "\nright=" + pastRight + "\nbottom=" + pastBottom,
          QRect(SEAT_AREA_WIDTH - 42, maxBottom - 42, 42, 42),
-         {"right=1900", "bottom=1600"}},
+         {"right=" + pastRight, "bottom=" + pastBottom}},
         {"left=-2147483648\ntop=-1\nright=-2147483600\nbottom=99999999999999999999",
          QRect(0, 0, 42, 42),
          {"left=-2147483648", "right=-2147483600", "top=-1", "bottom=99999999999999999999"}},
         // A larger seat that lies inside the area is kept as it is.
         {"left=300\ntop=400\nright=400\nbottom=480", QRect(300, 400, 100, 80), {}},
+        // The far corner of the area, where the editor's widest and tallest grids end.
+        {"left=" + QByteArray::number(SEAT_AREA_WIDTH - 42) + "\ntop=" + QByteArray::number(maxBottom - 42) +
+             "\nright=" + QByteArray::number(SEAT_AREA_WIDTH) + "\nbottom=" + QByteArray::number(maxBottom),
+         QRect(SEAT_AREA_WIDTH - 42, maxBottom - 42, 42, 42),
+         {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.keys);
-        WriteFile(Path(), "[appInfo]\ncount=1\n[Control1]\ncaption=1\n" + QByteArray(c.keys) + "\n");
+        SCOPED_TRACE(c.keys.toStdString());
+        WriteFile(Path(), "[appInfo]\ncount=1\n[Control1]\ncaption=1\n" + c.keys + "\n");
         QStringList damaged;
         ASSERT_EQ(LoadSeatIni(Path(), &damaged), 1);
         const SeatItem& seat = SeatAt(1);

@@ -208,22 +208,34 @@ TEST_F(SeatWindows, TheScrolledContentCoversEverySeatAndItsLabel) {
     const SeatScrollArea area{h, v, viewport, seats};
     area.SetUp(&view, [&] { area.PlaceContent(); });
     area.LayOut(&view);
-    // The seat area at least, and the bars' usual range.
-    EXPECT_GE(seats.width(), SEAT_AREA_WIDTH);
-    EXPECT_GE(seats.height(), SEAT_AREA_HEIGHT);
+    // With no seats: the bars' usual range over the viewport.
     EXPECT_EQ(v.maximum(), kSeatScrollMax);
     EXPECT_EQ(h.maximum(), kSeatScrollMax);
-    // A seat at the bottom of the seat area: its label lies inside the content.
-    ASSERT_EQ(CreateSeatWindow(&seats, 0, SEAT_AREA_HEIGHT - 57, 42, SEAT_AREA_HEIGHT - 15, 0), 1);
+    EXPECT_GE(seats.width(), viewport.width() + kSeatScrollMax * kSeatScrollUnit);
+    EXPECT_GE(seats.height(), viewport.height() + kSeatScrollMax * kSeatScrollUnit);
+    // A seat within that reach changes nothing.
+    ASSERT_EQ(CreateSeatWindow(&seats, 0, 900, 42, 942, 0), 1);
     area.PlaceContent();
+    EXPECT_EQ(v.maximum(), kSeatScrollMax);
     EXPECT_TRUE(seats.rect().contains(SeatLabel(&seats, 1)->geometry()));
-    // A grid laid out past the area: the content reaches it and so do the bars.
-    ASSERT_EQ(CreateSeatWindow(&seats, 2400, 3000, 2442, 3042, 0), 2);
+    // Seats out to the far corner of the seat area: the content reaches it and so do
+    // the bars; at their ends the corner seat and its label are in view.
+    const int right = SEAT_AREA_WIDTH, bottom = SEAT_AREA_HEIGHT - SEAT_LABEL_HEIGHT;
+    ASSERT_EQ(CreateSeatWindow(&seats, right - 42, 3000, right, 3042, 0), 2);
+    ASSERT_EQ(CreateSeatWindow(&seats, right - 42, bottom - 42, right, bottom, 0), 3);
     area.PlaceContent();
-    EXPECT_TRUE(seats.rect().contains(SeatLabel(&seats, 2)->geometry()));
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(seats.rect().contains(SeatLabel(&seats, n)->geometry())) << n;
     v.setValue(v.maximum());
     h.setValue(h.maximum());
-    const QRect shown(SeatLabel(&seats, 2)->mapTo(&viewport, QPoint(0, 0)), SeatLabel(&seats, 2)->size());
+    for (QWidget* w :
+         {static_cast<QWidget*>(SeatButton(&seats, 3)), static_cast<QWidget*>(SeatLabel(&seats, 3))}) {
+        const QRect shown(w->mapTo(&viewport, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(viewport.rect().contains(shown)) << shown.x() << "," << shown.y();
+    }
+    // Seat 2, half way down, by its position on the bar.
+    v.setValue((3000 - 10) / kSeatScrollUnit);
+    const QRect shown(SeatButton(&seats, 2)->mapTo(&viewport, QPoint(0, 0)), QSize(42, 42));
     EXPECT_TRUE(viewport.rect().contains(shown));
 }
 

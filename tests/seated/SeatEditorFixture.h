@@ -17,8 +17,10 @@
 #include "controls/SeatWindows.h"
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
+#include "core/MeetingDb.h"
 #include "core/SeatTable.h"
 #include "core/UiText.h"
+#include "meeting/DiscussDlg.h"
 #include "settings/SeatCanvasDlg.h"
 #include "settings/SeatToolDlg.h"
 #include "settings/SettingsSupport.h"
@@ -65,6 +67,25 @@ inline QByteArray Bmp(QColor colour, QSize size = QSize(40, 30)) {
     buffer.open(QIODevice::WriteOnly);
     img.save(&buffer, "BMP");
     return bytes;
+}
+
+// The discussion page of a meeting as the hold-meeting dialog makes it, in the frame,
+// its seat map loaded with the given number of seats. Each meeting is made once.
+inline std::unique_ptr<CDiscussDlg> OpenDiscussion(QWidget& frame, int seats,
+                                                   const QString& meeting = QStringLiteral("Council")) {
+    EXPECT_EQ(CreateMeetingDatabase(meeting), MeetingDbResult::Created);
+    auto page = std::make_unique<CDiscussDlg>();
+    page->m_strMeetingName = meeting;
+    page->m_nScreenWidth = 1024;
+    page->m_nScreenHeight = 768;
+    page->Create(&frame);
+    page->setGeometry(196, 22, 810, 672);
+    page->InitForMeeting();
+    frame.resize(1024, 741);
+    frame.show();
+    EXPECT_TRUE(
+        testsupport::WaitUntil([&] { return g_seatCount == seats && page->m_seatMap.Button(seats); }, 10000));
+    return page;
 }
 
 // One seat as the file holds it.

@@ -4,35 +4,14 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
-#include "core/MeetingDb.h"
 #include "core/PageMessage.h"
-#include "meeting/DiscussDlg.h"
 #include "seated/SeatEditorFixture.h"
 
 using namespace seatedtest;
-using testsupport::WaitUntil;
 
 namespace {
 
 using SeatMove = SeatEditor;
-
-const QString kMeeting = QStringLiteral("Council");
-
-// The discussion page as the hold-meeting dialog makes it, its seat map loaded.
-std::unique_ptr<CDiscussDlg> OpenDiscussion(QWidget& frame, int seats) {
-    EXPECT_EQ(CreateMeetingDatabase(kMeeting), MeetingDbResult::Created);
-    auto page = std::make_unique<CDiscussDlg>();
-    page->m_strMeetingName = kMeeting;
-    page->m_nScreenWidth = 1024;
-    page->m_nScreenHeight = 768;
-    page->Create(&frame);
-    page->setGeometry(196, 22, 810, 672);
-    page->InitForMeeting();
-    frame.resize(1024, 741);
-    frame.show();
-    EXPECT_TRUE(WaitUntil([&] { return g_seatCount == seats && page->m_seatMap.Button(seats); }, 3000));
-    return page;
-}
 
 // Sends one command to the canvas as the toolbar does.
 void Command(CSystemSetDlg& dlg, int command) {
