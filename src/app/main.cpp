@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include "app/MainDlg.h"
+#include "controls/DialogHelpers.h"
 #include "core/ConfApp.h"
 #include "platform/ui/MessageBox.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("system"));
+    InstallListNames();
     if (const QString log = qEnvironmentVariable("SYSTEM_MESSAGE_LOG"); !log.isEmpty())
         LogMessagesTo(log);
     theApp.InitInstance(QCoreApplication::applicationDirPath(), [] {

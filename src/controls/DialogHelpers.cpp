@@ -1,8 +1,13 @@
 #include "controls/DialogHelpers.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -196,6 +201,74 @@ QString LabelAsName(const QString& label) {
     while (name.endsWith(u':') || name.endsWith(u'：'))
         name = name.left(name.size() - 1).trimmed();
     return name;
+}
+
+namespace {
+
+// Qt tells a list box on this platform by its current entry as its name and leaves its
+// accessible name unused. A list that has an accessible name is told by it here, with
+// the entry as its value; one without is named by its entry as before. Editable lists
+// are left to Qt.
+class NamedComboBox : public QAccessibleWidget {
+public:
+    explicit NamedComboBox(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+        case QAccessible::Name:
+            return Combo()->accessibleName().isEmpty() ? Combo()->currentText() : Combo()->accessibleName();
+        case QAccessible::Value:
+            return Combo()->currentText();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(Combo()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == Combo()->view() ? 0 : -1;
+    }
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == showMenuAction() || action == pressAction())
+            Combo()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
+};
+
+QAccessibleInterface* NamedComboBoxFactory(const QString&, QObject* object) {
+    auto* combo = qobject_cast<QComboBox*>(object);
+    if (!combo || combo->isEditable())
+        return nullptr;
+    return new NamedComboBox(combo);
+}
+
+} // namespace
+
+void InstallListNames() {
+    static const bool installed = [] {
+        QAccessible::installFactory(NamedComboBoxFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void NameFieldsByLabels(QWidget* dialog) {
+    InstallListNames();
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        QWidget* field = label->buddy();
+        if (qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
+            qobject_cast<QAbstractSpinBox*>(field))
+            field->setAccessibleName(LabelAsName(label->text()));
+    }
 }
 
 QString NameInGroup(const QString& caption, const QString& group) {

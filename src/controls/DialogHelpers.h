@@ -40,3 +40,12 @@ bool LabelTextFits(const class QLabel* label);
 QString NameInGroup(const QString& caption, const QString& group);
 // A label's text as a name: without the colon (or full-width colon) and blanks ending it.
 QString LabelAsName(const QString& label);
+// Every field of the dialog (line edit, combo box, spin box) that is the buddy of one of
+// its labels takes that label's text (LabelAsName) as its accessible name: a combo box
+// would otherwise be named by its current entry, and a field told without its label.
+// Run it after the labels have their texts.
+void NameFieldsByLabels(QWidget* dialog);
+// Makes a list box (a combo box that is not editable) with an accessible name be told by
+// that name, its entry as its value: Qt tells it by its entry on this platform. Once the
+// application object exists; the program does it at start, NameFieldsByLabels as well.
+void InstallListNames();

@@ -79,9 +79,9 @@ QString LanguageFileProblem(const QString& file) {
                 return {};
             // Texts it gives are used; those that held the stray bytes may show wrongly.
             return DbText("MsgLanguageBytes",
-                          "The language file \"%1\" holds bytes that are neither UTF-8 nor GB18030; "
-                          "the texts that hold them may show wrongly.")
-                .arg(file);
+                          "The language file \"%1\" holds bytes that are no text of its encoding "
+                          "(it is read as %2); the texts that hold them may show wrongly.")
+                .arg(file, profile::EncodingName(file));
         }
     return QStringLiteral("The language file \"%1\" cannot be read or holds no texts (it may be damaged, or "
                           "written in an encoding the program does not read: UTF-8, UTF-16 with a byte-order "

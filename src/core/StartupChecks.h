@@ -13,5 +13,7 @@ QString SystemDatabaseProblem(const QString& file, int lockWaitMs = 2000);
 
 // The language file: it must exist and give at least one text, read as UTF-8, UTF-16
 // with a byte-order mark or GB18030. The message (in English: the file gives no texts)
-// names the file and says that the program goes on without interface texts.
+// names the file and says that the program goes on without interface texts. A file that
+// gives texts but holds bytes that are no text of its encoding is named too, with the
+// encoding it is read in (in the interface language).
 QString LanguageFileProblem(const QString& file);

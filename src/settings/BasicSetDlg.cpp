@@ -31,6 +31,11 @@ const QString kDefaultSize = QStringLiteral("1024*768");
 const QString kSizes[] = {QStringLiteral("1024*768"), QStringLiteral("1280*720"), QStringLiteral("1366*768"),
                           QStringLiteral("1920*1080")};
 constexpr int kDefaultScores[5] = {0, 25, 50, 75, 100};
+// The port fields take two digits, as comlow and comHigh keep them: ports 1 to 99, all of
+// which the serial layer has.
+constexpr int kPortDigits = 2;
+constexpr int kHighestPort = 99;
+static_assert(kHighestPort <= serial::MAX_PORT);
 
 // The static texts: group titles (15 pt) and the other labels (12 pt), with the
 // template's captions (the language file replaces most of them).
@@ -77,8 +82,8 @@ constexpr EditPlace kEdits[] = {
     {D::IDC_UNIT_COUNT, 150, 46, 80, 27, 3, true, false, D::IDC_LABEL_UNITS},
     {D::IDC_VOTEONLY_COUNT, 150, 82, 80, 27, 3, true, false, D::IDC_LABEL_VOTEONLY},
     {D::IDC_CHAIR_COUNT, 510, 46, 100, 27, 3, true, false, D::IDC_TITLE_CHAIRS},
-    {D::IDC_COM_LOW, 20, 150, 60, 27, 2, true, false, D::IDC_TITLE_PORTS},
-    {D::IDC_COM_HIGH, 130, 150, 60, 27, 2, true, false, D::IDC_LABEL_TO},
+    {D::IDC_COM_LOW, 20, 150, 60, 27, kPortDigits, true, false, D::IDC_TITLE_PORTS},
+    {D::IDC_COM_HIGH, 130, 150, 60, 27, kPortDigits, true, false, D::IDC_LABEL_TO},
     {D::IDC_OLD_PASS, 140, 428, 200, 26, 50, false, true, D::IDC_LABEL_OLDPASS},
     {D::IDC_NEW_PASS, 140, 457, 200, 26, 50, false, true, D::IDC_LABEL_NEWPASS},
     {D::IDC_CONFIRM_PASS, 140, 486, 200, 26, 50, false, true, D::IDC_LABEL_CONFIRMPASS},
@@ -260,7 +265,7 @@ void CBasicSetDlg::OnInitDialog() {
     m_strMsgUnitRange = ReadUiText("Frmbasicset", "Setcell_Clew");
     m_strMsgPortOrder = ReadUiText("Frmbasicset", "Setcom_clew");
     m_strMsgPortEmpty = ReadUiText("Frmbasicset", "Setcom_empty");
-    m_strMsgPortRange = ReadUiText("Frmbasicset", "Setcom_range").arg(serial::MAX_PORT);
+    m_strMsgPortRange = ReadUiText("Frmbasicset", "Setcom_range").arg(kHighestPort);
     m_strMsgPassDiffer = ReadUiText("Frmbasicset", "SetPass_clew");
     m_strMsgPassWrong = ReadUiText("Frmbasicset", "SetPass_cell1");
     m_strMsgPassChanged = ReadUiText("Frmbasicset", "SetPass_cell2");
@@ -269,9 +274,12 @@ void CBasicSetDlg::OnInitDialog() {
     m_strMsgMarkErr = ReadUiText("Frmbasicset", "SetMarkErr");
     m_strMsgChairLow = ReadUiText("Frmbasicset", "SetCin_clew1");
     m_strMsgChairHigh = ReadUiText("Frmbasicset", "SetCin_clew2");
-    // The colour lists have no texts of their own: their labels name them.
-    m_comboBackColor.setAccessibleName(Label(IDC_LABEL_BACK)->text());
-    m_comboTextColor.setAccessibleName(Label(IDC_LABEL_TEXT)->text());
+    // Every field and list is named by its label; the highest port's label ("到") names
+    // it only with its group.
+    NameFieldsByLabels(this);
+    Edit(IDC_COM_HIGH)
+        ->setAccessibleName(
+            NameInGroup(LabelAsName(Label(IDC_LABEL_TO)->text()), Label(IDC_TITLE_PORTS)->text()));
 
     // 2. The eight round buttons.
     m_btnScoresCancel.SetStandardLook(m_strBtnCancel, 110);
@@ -507,11 +515,11 @@ void CBasicSetDlg::OnPortRangeOk() {
         Tell(m_strMsgPortEmpty);
         return;
     }
-    // Only ports the serial layer has (COM1 and up); a refusal leaves the fields as typed,
-    // so a second OK cannot store anything the first one refused.
+    // Only ports 1 to 99 (the fields' two digits; "0" and "00" are no port); a refusal
+    // leaves the fields as typed, so a second OK cannot store anything the first one refused.
     const int low = text::WToI(m_strComLow);
     const int high = text::WToI(m_strComHigh);
-    if (low < 1 || high < 1 || low > serial::MAX_PORT || high > serial::MAX_PORT) {
+    if (low < 1 || high < 1 || low > kHighestPort || high > kHighestPort) {
         Tell(m_strMsgPortRange);
         return;
     }

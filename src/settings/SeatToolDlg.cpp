@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QSpinBox>
 
+#include "controls/DialogHelpers.h"
 #include "controls/SeatWindows.h"
 #include "core/ConfApp.h"
 #include "core/PageMessage.h"
@@ -144,6 +145,7 @@ void CSeatToolDlg::OnInitDialog() {
     m_pGroup->setTitle(Text("IDC_STATIC_CUSTOM"));
     for (int i = 0; i < 3; ++i)
         m_pLabels[i]->setText(Text(kSpins[i].key));
+    NameFieldsByLabels(this);
     m_strBtnNew = Text("BtnClewNew");
     m_strBtnDel = Text("BtnClewDel");
     m_strBtnImport = Text("BtnClewlead");

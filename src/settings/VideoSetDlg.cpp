@@ -10,6 +10,7 @@
 #include <QShowEvent>
 #include <algorithm>
 
+#include "controls/DialogHelpers.h"
 #include "core/ConfApp.h"
 #include "core/UiText.h"
 #include "link/LinkMailbox.h"
@@ -272,6 +273,7 @@ void CVideoSetDlg::OnInitDialog() {
 
     Label(IDC_STATIC_SETVID)->setText(ReadUiText("FrmVid", "IDC_STATIC_SETVID"));
     Label(IDC_STATIC_CLEWCELL)->setText(ReadUiText("FrmVid", "IDC_STATIC_CLEWCELL"));
+    NameFieldsByLabels(this);
     m_btnUp.setText(ReadUiText("FrmVid", "IDC_VIDICON_UP"));
     m_btnLeft.setText(ReadUiText("FrmVid", "IDC_VIDICON_LEFT"));
     m_btnRight.setText(ReadUiText("FrmVid", "IDC_VIDICON_RIGHT"));

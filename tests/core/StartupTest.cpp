@@ -243,8 +243,9 @@ TEST(Startup, AForeignWriteTransactionIsSeen) {
 }
 
 // A language file of an older installation, in GB18030 without a byte-order mark: its
-// texts are read. One that is neither UTF-8 nor GB18030 is named at start, and what it
-// gives is read as UTF-8.
+// texts are read. A stray byte (one 0xFF before a text) spoils that one text, in a
+// GB18030 file as in a UTF-8 one, and start-up names the file and the encoding it is
+// read in, in the interface language. Bytes as bad in both encodings are read as UTF-8.
 TEST(Startup, AGb18030LanguageFileIsRead) {
     RuntimeDirScope rt;
     ProgramDir pd;
@@ -252,24 +253,69 @@ TEST(Startup, AGb18030LanguageFileIsRead) {
     const QString file = pd.File("/System/Menu/menu.ini");
     QFile in(file);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(in.readAll());
+    const QByteArray utf8 = in.readAll();
     in.close();
+    const QString text = QString::fromUtf8(utf8);
     QStringEncoder gb("GB18030");
     ASSERT_TRUE(gb.isValid());
     const QByteArray legacy = gb(text);
-    ASSERT_NE(legacy, text.toUtf8());
+    ASSERT_NE(legacy, utf8);
+    // What the intact file gives, read before it is changed.
+    QString signInFirst, noticeStart;
+    {
+        MessageBoxRecorder boxes;
+        theApp.InitInstance(pd.Path(), [&] {
+            signInFirst = ReadUiText("FrmMeeVote", "MsgLogFirst");
+            noticeStart = ReadUiText("DbError", "MsgLanguageBytes").section(u'%', 0, 0);
+        });
+        ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().join(" | ").toStdString();
+    }
+    ASSERT_FALSE(signInFirst.isEmpty());
+    ASSERT_FALSE(noticeStart.isEmpty());
+
     testsupport::WriteFile(file, legacy);
     {
         MessageBoxRecorder boxes;
-        QString title, runErr;
+        QString title, logFirst;
         theApp.InitInstance(pd.Path(), [&] {
             title = ReadUiText("Public", "VoteTitle");
-            runErr = ReadUiText("FrmMeeVote", "MsgLogFirst");
+            logFirst = ReadUiText("FrmMeeVote", "MsgLogFirst");
         });
         EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(" | ").toStdString();
         EXPECT_EQ(title, QStringLiteral("表决结果"));
-        EXPECT_FALSE(runErr.isEmpty());
+        EXPECT_EQ(logFirst, signInFirst);
     }
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* encoding;
+    } strays[] = {
+        {"GB18030", legacy, "GB18030"},
+        {"UTF-8", utf8, "UTF-8"},
+    };
+    for (const auto& c : strays) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = c.bytes;
+        const qsizetype at = bytes.indexOf("\nVoteTitle=");
+        ASSERT_GE(at, 0);
+        bytes.insert(at + qsizetype(sizeof("\nVoteTitle=") - 1), '\xFF');
+        testsupport::WriteFile(file, bytes);
+        MessageBoxRecorder boxes;
+        QString title, logFirst;
+        theApp.InitInstance(pd.Path(), [&] {
+            title = ReadUiText("Public", "VoteTitle");
+            logFirst = ReadUiText("FrmMeeVote", "MsgLogFirst");
+        });
+        EXPECT_EQ(title, QString(QChar(0xFFFD)) + QStringLiteral("表决结果"));
+        EXPECT_EQ(logFirst, signInFirst);
+        ASSERT_EQ(boxes.Count(), 1);
+        const QString notice = boxes.Boxes()[0].text;
+        EXPECT_TRUE(notice.startsWith(noticeStart)) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(file)) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QString::fromLatin1(c.encoding))) << notice.toStdString();
+    }
+
     // Bytes that neither encoding reads (a lone lead byte before a line break).
     testsupport::WriteFile(file, QByteArray("[Public]\r\nVoteTitle=\x81\r\n"));
     MessageBoxRecorder boxes;
@@ -278,7 +324,7 @@ TEST(Startup, AGb18030LanguageFileIsRead) {
     EXPECT_EQ(title, QString(QChar(0xFFFD))); // what it gives is used, the stray byte marked
     ASSERT_EQ(boxes.Count(), 1);
     EXPECT_TRUE(boxes.Boxes()[0].text.contains(file)) << boxes.Boxes()[0].text.toStdString();
-    EXPECT_TRUE(boxes.Boxes()[0].text.contains("GB18030"));
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains("UTF-8"));
 }
 
 QByteArray Utf16Be(const QByteArray& utf8, bool bom) {

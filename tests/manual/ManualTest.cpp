@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include "core/UiText.h"
@@ -74,6 +77,48 @@ Manifest ReadManifest() {
             ADD_FAILURE() << "manifest line: " << raw.toStdString();
     }
     return m;
+}
+
+// The manual's number of pages (pdfinfo).
+int PageCount() {
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s+(\\d+)"),
+                                          QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = pages.match(Poppler(QStringLiteral("pdfinfo"), {ManualPath()}));
+    EXPECT_TRUE(m.hasMatch());
+    return m.captured(1).toInt();
+}
+
+// The text of one page (counted from 1) in the order it is drawn (a table cell by cell),
+// without blanks and line breaks, and without its page number (drawn last).
+QString PageText(int page) {
+    QString text = Poppler(QStringLiteral("pdftotext"),
+                           {QStringLiteral("-raw"), QStringLiteral("-f"), QString::number(page),
+                            QStringLiteral("-l"), QString::number(page), ManualPath(), QStringLiteral("-")});
+    text.remove(QRegularExpression(QStringLiteral("\\s")));
+    const QString number = QString::number(page);
+    EXPECT_TRUE(text.endsWith(number)) << "page " << page << " ends without its number";
+    if (text.endsWith(number))
+        text.chop(number.size());
+    return text;
+}
+
+// The page (counted from 1) of every picture, in the order they are drawn (pdfimages).
+QList<int> PicturePages() {
+    QList<int> pages;
+    const QStringList rows = Poppler(QStringLiteral("pdfimages"), {QStringLiteral("-list"), ManualPath()})
+                                 .split(QLatin1Char('\n'));
+    for (const QString& row : rows) {
+        const QStringList cols = row.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cols.size() > 4 && cols[2] == QLatin1String("image"))
+            pages << cols[0].toInt();
+    }
+    return pages;
+}
+
+QString ManualSource() {
+    QFile f(testsupport::SourceDir() + QStringLiteral("/resources/help/manual.html"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll());
 }
 
 // The picture names the manual's text places.
@@ -212,4 +257,61 @@ TEST(Manual, EveryPictureWasTakenFromThisBuild) {
     }
     for (const auto& shot : m.shots)
         EXPECT_TRUE(placed.contains(shot.name)) << shot.name.toStdString();
+}
+
+// Every text of the manual reads back from the PDF as it was written, paragraph by
+// paragraph and in order: no character lost or replaced (digits after letters, as in
+// "RS422", were drawn but missing from the PDF's text), so a search finds them.
+TEST(Manual, EveryTextExtractsAsWritten) {
+    const int pages = PageCount();
+    ASSERT_GT(pages, 10);
+    QString pdf;
+    for (int page = 1; page <= pages; ++page)
+        pdf += PageText(page);
+    EXPECT_TRUE(pdf.contains(QStringLiteral("RS422或RS232")));
+
+    QTextDocument source;
+    source.setHtml(ManualSource());
+    qsizetype from = 0;
+    int paragraphs = 0;
+    for (QTextBlock block = source.begin(); block.isValid(); block = block.next()) {
+        QString text = block.text();
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        text.remove(QChar::ObjectReplacementCharacter);
+        if (text.isEmpty())
+            continue;
+        ++paragraphs;
+        const qsizetype at = pdf.indexOf(text, from);
+        EXPECT_GE(at, 0) << "not in the PDF's text as written (or out of order): " << text.toStdString();
+        if (at >= 0)
+            from = at + text.size();
+    }
+    EXPECT_GT(paragraphs, 100);
+}
+
+// Each figure's caption ("图 N　…", numbered in the order the pictures stand) is on the
+// page its picture is drawn on.
+TEST(Manual, EachCaptionIsOnThePageOfItsPicture) {
+    const Manifest m = ReadManifest();
+    QStringList captions; // of the pictures placed, in order
+    static const QRegularExpression shot(QStringLiteral("<!--\\s*shot\\s+(\\S+)\\s+(.*?)\\s*-->"));
+    auto it = shot.globalMatch(ManualSource());
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        const QString name = match.captured(1);
+        if (std::any_of(m.shots.begin(), m.shots.end(), [&](const auto& s) { return s.name == name; }))
+            captions << match.captured(2).remove(QRegularExpression(QStringLiteral("\\s")));
+    }
+    const QList<int> pictures = PicturePages();
+    ASSERT_EQ(pictures.size(), captions.size());
+    ASSERT_GE(captions.size(), 10);
+    QHash<int, QString> pageTexts;
+    for (qsizetype i = 0; i < captions.size(); ++i) {
+        const int page = pictures[i];
+        if (!pageTexts.contains(page))
+            pageTexts.insert(page, PageText(page));
+        const QString caption = QStringLiteral("图%1").arg(i + 1) + captions[i];
+        EXPECT_TRUE(pageTexts[page].contains(caption))
+            << caption.toStdString() << " is not on page " << page << ", the page of its picture";
+    }
 }

@@ -17,34 +17,54 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
-// Without a byte-order mark: UTF-8 when the bytes are valid UTF-8, else GB18030 (older
-// installations); bytes that are neither give no texts rather than garbage.
+// Without a byte-order mark: the encoding, UTF-8 or GB18030 (older installations), under
+// which the file has fewer bad sequences, UTF-8 when as many. A stray byte then spoils
+// the one text it stands in, whichever the file's encoding, and the file is said not to
+// decode.
 TEST(Profile, EncodingsWithoutAMark) {
     QTemporaryDir dir;
-    const QString text = QStringLiteral("[Public]\r\nVoteTitle=表决结果\r\nRunErr=程序已经运行！€\r\n");
+    const QString text =
+        QStringLiteral("[Public]\r\nVoteTitle=表决结果\r\nRunErr=程序已经运行！€\r\nName=甲\r\n");
     QStringEncoder gb("GB18030");
     ASSERT_TRUE(gb.isValid());
     const QByteArray legacy = gb(text);
+    // One 0xFF (a byte of neither encoding) before the title's text.
+    auto stray = [](QByteArray bytes) { return bytes.replace("VoteTitle=", "VoteTitle=\xFF"); };
+    const QString spoiled = QString(QChar(0xFFFD)) + QStringLiteral("表决结果");
     const struct {
         const char* name;
         QByteArray bytes;
         QString title;
+        const char* encoding;
+        bool decodes;
     } cases[] = {
-        {"UTF-8", text.toUtf8(), QStringLiteral("表决结果")},
-        {"GB18030", legacy, QStringLiteral("表决结果")},
-        // Neither: read as UTF-8, the stray byte as U+FFFD, and said so.
-        {"neither", QByteArray("[Public]\r\nVoteTitle=\x81\r\n"), QString(QChar(0xFFFD))},
+        {"UTF-8", text.toUtf8(), QStringLiteral("表决结果"), "UTF-8", true},
+        {"GB18030", legacy, QStringLiteral("表决结果"), "GB18030", true},
+        {"GB18030 stray", stray(legacy), spoiled, "GB18030", false},
+        {"UTF-8 stray", stray(text.toUtf8()), spoiled, "UTF-8", false},
+        // As bad in both (a lone lead byte before a line break): UTF-8.
+        {"neither", QByteArray("[Public]\r\nVoteTitle=\x81\r\n"), QString(QChar(0xFFFD)), "UTF-8", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = WriteFile(dir, QString::fromLatin1(c.name) + ".ini", c.bytes);
         EXPECT_EQ(profile::GetString(file, "Public", "VoteTitle"), c.title);
         EXPECT_EQ(profile::Sections(file), QStringList{"Public"});
-        EXPECT_EQ(profile::Decodes(file), std::string(c.name) != "neither");
+        EXPECT_EQ(profile::Decodes(file), c.decodes);
+        EXPECT_EQ(profile::EncodingName(file), QString::fromLatin1(c.encoding));
+        if (std::string(c.name) != "neither") {
+            EXPECT_EQ(profile::GetString(file, "Public", "RunErr"), QStringLiteral("程序已经运行！€"));
+            EXPECT_EQ(profile::GetString(file, "Public", "Name"), QStringLiteral("甲"));
+        }
     }
     EXPECT_TRUE(profile::Decodes(dir.path() + "/none.ini"));
-    EXPECT_EQ(profile::GetString(dir.path() + "/GB18030.ini", "Public", "RunErr"),
-              QStringLiteral("程序已经运行！€"));
+    EXPECT_EQ(profile::EncodingName(dir.path() + "/none.ini"), "UTF-8");
+    // A sequence cut off by the end of the file counts as bad: GB18030 text whose last
+    // character lost its second byte is still GB18030.
+    const QString cut = WriteFile(dir, "cut.ini", legacy.left(legacy.size() - 3));
+    EXPECT_EQ(profile::EncodingName(cut), "GB18030");
+    EXPECT_FALSE(profile::Decodes(cut));
+    EXPECT_EQ(profile::GetString(cut, "Public", "VoteTitle"), QStringLiteral("表决结果"));
 }
 
 // A seat or camera file with one damaged byte keeps every other key: read as missing,
@@ -169,6 +189,20 @@ QByteArray ReadBytes(const QString& path) {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     return f.readAll();
+}
+
+// A key written into a GB18030 file with a stray byte is written in GB18030, and the
+// stray byte stays as it stood.
+TEST(Profile, AWriteIntoAGb18030FileWithAStrayByteStaysGb18030) {
+    QTemporaryDir dir;
+    QStringEncoder gb("GB18030");
+    const QByteArray before = gb(QStringLiteral("[1]\r\ncaption=张三\r\nnote=")) + QByteArray("\xFF") +
+                              gb(QStringLiteral("备注\r\n"));
+    const QString file = WriteFile(dir, "seat.ini", before);
+    ASSERT_TRUE(profile::WriteString(file, "1", "title", "主席"));
+    EXPECT_EQ(ReadBytes(file), before + gb(QStringLiteral("title=主席\r\n")));
+    EXPECT_EQ(profile::GetString(file, "1", "title"), QStringLiteral("主席"));
+    EXPECT_EQ(profile::GetString(file, "1", "caption"), QStringLiteral("张三"));
 }
 
 TEST(Profile, AWriteLeavesEveryOtherLineByteForByte) {

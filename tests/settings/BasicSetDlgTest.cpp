@@ -2,6 +2,7 @@
 // and change in the running program, the digit filters, the secondary screen's size,
 // colours and toggle, the password change, the key scores, and the names assistive
 // technology finds.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -14,11 +15,11 @@
 #include <gtest/gtest.h>
 
 #include "app/LoginDlg.h"
+#include "controls/DialogHelpers.h"
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
 #include "core/Password.h"
 #include "core/UiText.h"
-#include "platform/serial/SerialPorts.h"
 #include "platform/text/TextNum.h"
 #include "screen/ScreenDlg.h"
 #include "settings/BasicSetDlg.h"
@@ -348,6 +349,8 @@ TEST_F(BasicPage, PortRange) {
         {"0", "5", "Setcom_range", "0", "5", "2", "12"},
         {"00", "7", "Setcom_range", "00", "7", "2", "12"},
         {"99", "99", nullptr, "99", "99", "99", "99"},
+        // The fields take two digits: a third one typed is not taken.
+        {"100", "123", nullptr, "10", "12", "10", "12"},
         {"1", "1", nullptr, "1", "1", "1", "1"},
     };
     for (const auto& c : cases) {
@@ -358,7 +361,7 @@ TEST_F(BasicPage, PortRange) {
         const std::string at = std::string(c.low) + " to " + c.high;
         if (c.message) {
             ASSERT_EQ(boxes.Count(), 1) << at;
-            EXPECT_EQ(boxes.Texts()[0], Text(c.message).arg(serial::MAX_PORT)) << at;
+            EXPECT_EQ(boxes.Texts()[0], Text(c.message).arg(99)) << at;
             EXPECT_FALSE(boxes.Texts()[0].isEmpty()) << at;
         } else {
             EXPECT_EQ(boxes.Count(), 0) << at;
@@ -376,7 +379,15 @@ TEST_F(BasicPage, PortRange) {
             EXPECT_EQ(StoredRow().m_strcomlow, c.storedLow) << at;
         }
     }
-    EXPECT_EQ(Text("Setcom_range").arg(serial::MAX_PORT), QStringLiteral("串口号必须在 1 到 255 之间！"));
+    // The refusal names the range the fields take: 1 to the largest number of their digits.
+    for (int id : {D::IDC_COM_LOW, D::IDC_COM_HIGH})
+        EXPECT_EQ(Edit(id)->maxLength(), 2);
+    boxes.Clear();
+    Type(Edit(D::IDC_COM_LOW), "0");
+    Type(Edit(D::IDC_COM_HIGH), "99");
+    Click(&page.m_btnPortOk);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Texts()[0], QStringLiteral("串口号必须在 1 到 99 之间！"));
 }
 
 // ---- Secondary screen --------------------------------------------------------------------
@@ -651,34 +662,41 @@ TEST_F(BasicPage, EveryControlIsNamedByItsCaptionOrLabel) {
         names << settingstest::AccessibleNames(b).value(0);
     EXPECT_EQ(names.removeDuplicates(), 0) << names.join(u'|').toStdString();
     EXPECT_TRUE(names.contains(Text("BtnOk") + QStringLiteral(" – ") + Text("IDC_CELLNUM_STATIC")));
+    // Every field and list is named by its label, without the label's colon (a list is
+    // not named by its entry: the size list is "屏幕尺寸设置", not "1920*1080"); the
+    // highest port, whose label is "到", with its group.
+    auto labelName = [&](int id) { return LabelAsName(page.Label(id)->text()); };
     const struct {
         QWidget* control;
-        int label;
+        QString name;
     } labelled[] = {
-        {Edit(D::IDC_UNIT_COUNT), D::IDC_LABEL_UNITS},
-        {Edit(D::IDC_VOTEONLY_COUNT), D::IDC_LABEL_VOTEONLY},
-        {Edit(D::IDC_CHAIR_COUNT), D::IDC_TITLE_CHAIRS},
-        {Edit(D::IDC_COM_LOW), D::IDC_TITLE_PORTS},
-        {Edit(D::IDC_COM_HIGH), D::IDC_LABEL_TO},
-        {Edit(D::IDC_OLD_PASS), D::IDC_LABEL_OLDPASS},
-        {Edit(D::IDC_NEW_PASS), D::IDC_LABEL_NEWPASS},
-        {Edit(D::IDC_CONFIRM_PASS), D::IDC_LABEL_CONFIRMPASS},
-        {Edit(D::IDC_SCORE1), D::IDC_LABEL_KEY1},
-        {Edit(D::IDC_SCORE5), D::IDC_LABEL_KEY5},
-        {&page.m_comboScreenSize, D::IDC_LABEL_SIZE},
-        {&page.m_comboBackColor, D::IDC_LABEL_BACK},
-        {&page.m_comboTextColor, D::IDC_LABEL_TEXT},
+        {Edit(D::IDC_UNIT_COUNT), labelName(D::IDC_LABEL_UNITS)},
+        {Edit(D::IDC_VOTEONLY_COUNT), labelName(D::IDC_LABEL_VOTEONLY)},
+        {Edit(D::IDC_CHAIR_COUNT), labelName(D::IDC_TITLE_CHAIRS)},
+        {Edit(D::IDC_COM_LOW), Text("IDC_COMSET_STATIC")},
+        {Edit(D::IDC_COM_HIGH), Text("IDC_STATIC_TO") + QStringLiteral(" – ") + Text("IDC_COMSET_STATIC")},
+        {Edit(D::IDC_OLD_PASS), QStringLiteral("旧密码")},
+        {Edit(D::IDC_NEW_PASS), labelName(D::IDC_LABEL_NEWPASS)},
+        {Edit(D::IDC_CONFIRM_PASS), labelName(D::IDC_LABEL_CONFIRMPASS)},
+        {Edit(D::IDC_SCORE1), labelName(D::IDC_LABEL_KEY1)},
+        {Edit(D::IDC_SCORE2), labelName(D::IDC_LABEL_KEY2)},
+        {Edit(D::IDC_SCORE3), labelName(D::IDC_LABEL_KEY3)},
+        {Edit(D::IDC_SCORE4), labelName(D::IDC_LABEL_KEY4)},
+        {Edit(D::IDC_SCORE5), labelName(D::IDC_LABEL_KEY5)},
+        {&page.m_comboScreenSize, QStringLiteral("屏幕尺寸设置")},
+        {&page.m_comboBackColor, labelName(D::IDC_LABEL_BACK)},
+        {&page.m_comboTextColor, labelName(D::IDC_LABEL_TEXT)},
     };
+    ASSERT_EQ(page.m_comboScreenSize.currentText(), "1024*768");
     for (const auto& l : labelled) {
         SCOPED_TRACE(l.control->objectName().toStdString());
-        const QString text = page.Label(l.label)->text();
-        ASSERT_FALSE(text.isEmpty());
-        EXPECT_TRUE(settingstest::AccessibleNames(l.control).contains(text))
-            << settingstest::AccessibleNames(l.control).join("|").toStdString();
+        ASSERT_FALSE(l.name.isEmpty());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(l.control)->text(QAccessible::Name), l.name);
     }
-    // The colour lists, whose entries have no text, carry their label as their name.
-    QAccessibleInterface* back = QAccessible::queryAccessibleInterface(&page.m_comboBackColor);
-    EXPECT_EQ(back->text(QAccessible::Name), page.Label(D::IDC_LABEL_BACK)->text());
+    // A chosen size leaves the list's name as it was.
+    Choose(&page.m_comboScreenSize, 3);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&page.m_comboScreenSize)->text(QAccessible::Name),
+              QStringLiteral("屏幕尺寸设置"));
     // Every edit field and list has a label (none is left unnamed).
     for (auto* w : page.findChildren<QWidget*>()) {
         if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w))

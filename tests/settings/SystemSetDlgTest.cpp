@@ -1,14 +1,21 @@
 // The settings dialog: the pages of each system type, the page buttons and indicators,
 // the ways out (always ui::IDOK), the keys it swallows, and the names assistive
 // technology finds.
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "controls/DialogHelpers.h"
 #include "core/Built.h"
 #include "core/ConfApp.h"
 #include "core/UiText.h"
+#include "settings/BasicSetDlg.h"
 #include "settings/SettingsSupport.h"
 #include "settings/SystemSetDlg.h"
 #include "support/TestSupport.h"
@@ -277,6 +284,38 @@ TEST_F(SettingsDialog, EveryControlIsNamedByItsCaptionOrLabel) {
     EXPECT_TRUE(settingstest::AccessibleNames(dlg.Indicator(D::PageBasic)).contains(Text("IDC_BASIC_SETUP")));
     // The window itself is found by its title.
     EXPECT_TRUE(settingstest::AccessibleNames(&dlg).contains(Text("DlgName")));
+
+    // Every field, list and spin box of every page is named by its label (without the
+    // label's colon), a list not by its entry; the highest port, labelled "到", also by
+    // its group ("到 – 串口范围设置").
+    QHash<QWidget*, QLabel*> labelOf;
+    for (QLabel* label : dlg.findChildren<QLabel*>())
+        if (label->buddy())
+            labelOf.insert(label->buddy(), label);
+    int fields = 0;
+    for (QWidget* w : dlg.findChildren<QWidget*>()) {
+        const bool field = qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
+                           (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()) &&
+                            !qobject_cast<QAbstractSpinBox*>(w->parentWidget()));
+        if (!field)
+            continue;
+        ++fields;
+        SCOPED_TRACE((w->parentWidget()->objectName() + QLatin1Char('/') + w->objectName()).toStdString());
+        QLabel* label = labelOf.value(w);
+        ASSERT_NE(label, nullptr) << "a field without a label";
+        const QString name = QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        const QString labelName = LabelAsName(label->text());
+        ASSERT_FALSE(labelName.isEmpty());
+        if (w->objectName() == QStringLiteral("IDC_%1").arg(int(CBasicSetDlg::IDC_COM_HIGH)))
+            EXPECT_EQ(name, NameInGroup(labelName, ReadUiText("Frmbasicset", "IDC_COMSET_STATIC")));
+        else
+            EXPECT_EQ(name, labelName);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            EXPECT_NE(name, combo->currentText());
+    }
+    // The basic page's 13 edits and 3 lists, the video page's list and edit, the seat
+    // toolbar's 3 spin boxes.
+    EXPECT_EQ(fields, 21);
 }
 
 } // namespace

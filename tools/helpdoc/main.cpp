@@ -3,20 +3,29 @@
 // INPUT is the manual's text as HTML. A line "<!-- shot NAME caption -->" places the
 // picture SHOTS/NAME.png (taken by the shots tool) as a numbered figure with that
 // caption, when SHOTS/manifest.txt lists it; a picture the manifest calls missing (its
-// dialog is not built yet) is left out with its caption. The build's id and the
-// SHA-256 of every embedded picture go into the document's XMP metadata, so a reader
-// can tell which build's pictures the manual holds.
+// dialog is not built yet) is left out with its caption. A figure whose caption would
+// fall on the page after its picture starts a new page, so each caption stands with its
+// picture. The build's id and the SHA-256 of every embedded picture go into the
+// document's XMP metadata, so a reader can tell which build's pictures the manual holds.
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
 #include <QUrl>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -138,14 +147,100 @@ int main(int argc, char** argv) {
     pdf.setTitle(QStringLiteral("电脑管理软件使用说明书"));
     pdf.setCreator(QStringLiteral("helpdoc build ") + manifest.build);
     pdf.setDocumentXmpMetadata(Xmp(manifest, embedded));
-    // Droid Sans Fallback (ghostscript's font package, which the PDF printer brings)
-    // first: the PDF text of Noto Sans CJK reads some characters back as Kangxi
-    // radicals (一 as ⼀), so the manual could not be searched for them.
+    // Latin letters and digits from Liberation Sans: set in a Chinese face, "RS422" left
+    // the PDF's text as "RS" (the digits drawn but not in the text). Then Droid Sans
+    // Fallback (ghostscript's font package, which the PDF printer brings) for Chinese: the
+    // PDF text of Noto Sans CJK reads some characters back as Kangxi radicals (一 as ⼀),
+    // so the manual could not be searched for them.
     QFont font;
-    font.setFamilies({QStringLiteral("Droid Sans Fallback"), QStringLiteral("Noto Sans CJK SC")});
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Droid Sans Fallback"),
+                      QStringLiteral("Noto Sans CJK SC")});
     font.setPointSize(10);
     doc.setDefaultFont(font);
     doc.setHtml(typeset);
-    doc.print(&pdf);
+
+    // Pages of the paint rectangle, in the document's units (1/96 inch), with 2 cm
+    // margins inside it as the toolkit's own printing has them.
+    const qreal scale = pdf.resolution() / 96.0;
+    const QRect paint = pdf.pageLayout().paintRectPixels(pdf.resolution());
+    const QSizeF page(paint.width() / scale, paint.height() / scale);
+    const qreal margin = 2 / 2.54 * 96;
+    QTextFrameFormat frame = doc.rootFrame()->frameFormat();
+    frame.setMargin(margin);
+    doc.rootFrame()->setFrameFormat(frame);
+    doc.setPageSize(page);
+
+    // Each picture is followed by its caption's block. A caption that would fall on the
+    // next page takes its picture with it. Lines are where the layout put them (a line
+    // that does not fit on a page is moved to the next one, not its block's start).
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    auto pageOf = [&](qreal y) { return int(std::floor(y / page.height())); };
+    auto firstLineTop = [](const QTextBlock& b) {
+        const QTextLayout* l = b.layout();
+        return l->position().y() + (l->lineCount() > 0 ? l->lineAt(0).y() : 0);
+    };
+    auto lastLineBottom = [](const QTextBlock& b) {
+        const QTextLayout* l = b.layout();
+        if (l->lineCount() == 0)
+            return l->position().y();
+        const QTextLine last = l->lineAt(l->lineCount() - 1);
+        return l->position().y() + last.y() + last.height();
+    };
+    QList<QTextBlock> pictures;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        for (auto f = block.begin(); !f.atEnd(); ++f)
+            if (f.fragment().charFormat().isImageFormat() &&
+                f.fragment().charFormat().toImageFormat().name().startsWith(QStringLiteral("shot:")) &&
+                block.next().isValid()) {
+                pictures << block;
+                break;
+            }
+    // The whole document is laid out again after each break, which moves what follows.
+    for (qsizetype from = 0;;) {
+        layout->documentSize(); // the layout finished
+        qsizetype apart = from;
+        while (apart < pictures.size() &&
+               pageOf(firstLineTop(pictures[apart])) == pageOf(lastLineBottom(pictures[apart].next()) - 1))
+            ++apart;
+        if (apart == pictures.size())
+            break;
+        QTextBlockFormat f = pictures[apart].blockFormat();
+        if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) {
+            std::fprintf(stderr, "helpdoc: a figure does not fit on one page\n");
+            return 1;
+        }
+        f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(pictures[apart]).setBlockFormat(f);
+        doc.markContentsDirty(0, doc.characterCount());
+        from = apart;
+    }
+
+    // The pages, each with its number at the bottom right (as the toolkit prints them).
+    QPainter painter(&pdf);
+    painter.scale(scale, scale);
+    QFont numberFont = doc.defaultFont();
+    numberFont.setPixelSize(qRound(numberFont.pointSizeF() * 96 / 72)); // in the document's units
+    const QFontMetricsF metrics(numberFont);
+    const int pages = doc.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            pdf.newPage();
+        const QRectF view(0, i * page.height(), page.width(), page.height());
+        painter.save();
+        painter.translate(0, -view.top());
+        painter.setClipRect(view);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = view;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        layout->draw(&painter, context);
+        painter.setClipping(false);
+        painter.setFont(numberFont);
+        const QString number = QString::number(i + 1);
+        painter.drawText(QPointF(page.width() - margin - metrics.horizontalAdvance(number),
+                                 view.top() + page.height() - margin + metrics.ascent() + 5 * 96 / 72.0),
+                         number);
+        painter.restore();
+    }
+    painter.end();
     return QFile::exists(out) ? 0 : 1;
 }

@@ -9,7 +9,6 @@
 #include <QStringEncoder>
 
 #include "platform/text/TextNum.h"
-#include "platform/text/Utf8Guess.h"
 
 namespace profile {
 namespace {
@@ -22,25 +21,26 @@ struct Line {
     enum Kind { Other, Section, Key } kind = Other;
 };
 
+// How a file's text is encoded; the reading side decodes by it and the writing side
+// encodes the lines it adds by it, so that both see the same lines.
+enum class Encoding { Utf8, Gb18030, Utf16LE, Utf16BE };
+
 struct ParsedFile {
     QDateTime modified;
     qint64 size = -1;
     QList<Line> lines;
-    bool readable = true; // false: neither UTF-8 nor GB18030 (the lines are a lossy reading)
+    Encoding encoding = Encoding::Utf8;
+    bool readable = true; // false: some bytes are no text of the encoding (read as U+FFFD)
     bool settled = false; // read when the file had been unchanged for kSettledMs
     QByteArray bytes;     // what was read, kept while not settled
 };
 
 constexpr qint64 kSettledMs = 2000;
 
-// How a file's text is encoded; the reading side decodes by it and the writing side
-// encodes the lines it adds by it, so that both see the same lines.
-enum class Encoding { Utf8, Gb18030, Utf16LE, Utf16BE };
-
 struct FileEncoding {
     Encoding encoding = Encoding::Utf8;
     qsizetype bomSize = 0; // the byte-order mark's bytes at the start of the file
-    bool readable = true;  // false: neither UTF-8 nor GB18030 (a lossy reading as UTF-8)
+    bool readable = true;  // false: some bytes are no text of the encoding (read as U+FFFD)
 };
 
 bool IsUtf8(QByteArrayView bytes) {
@@ -49,11 +49,20 @@ bool IsUtf8(QByteArrayView bytes) {
     return !utf8.hasError();
 }
 
-// A byte-order mark decides. Text without one: UTF-8 when it is valid UTF-8, else
-// GB18030, the encoding older installations keep their files in. UTF-8 with a few stray
-// bytes stays UTF-8 (GB18030 would read most such files without an error, as garbage),
-// and so does a file that is neither; it is then not readable, and the stray bytes read
-// as U+FFFD.
+// The places a reading spoils: the characters it gives as U+FFFD that the bytes do not
+// spell as U+FFFD themselves (`replacement`, that character in the encoding). A line end
+// is added so that a sequence cut off by the end of the file counts as well.
+qsizetype Spoiled(QStringDecoder& decoder, QByteArrayView bytes, QByteArrayView replacement) {
+    QByteArray ended = bytes.toByteArray();
+    ended += '\n';
+    const QString text = decoder.decode(ended);
+    return qMax<qsizetype>(0, text.count(QChar(0xFFFD)) - ended.count(replacement));
+}
+
+// A byte-order mark decides. Text without one is read in the encoding under which it
+// has fewer bad sequences, UTF-8 or GB18030 (the encoding older installations keep their
+// files in), UTF-8 when the two have as many. One stray byte then spoils one text in
+// either kind of file; the file is not readable (the stray bytes read as U+FFFD).
 FileEncoding EncodingOf(QByteArrayView bytes) {
     if (bytes.startsWith("\xFF\xFE"))
         return {Encoding::Utf16LE, 2, true};
@@ -63,13 +72,13 @@ FileEncoding EncodingOf(QByteArrayView bytes) {
         return {Encoding::Utf8, 3, true};
     if (IsUtf8(bytes))
         return {};
-    if (!text::IsMostlyUtf8(bytes)) {
-        QStringDecoder gb("GB18030", QStringDecoder::Flag::Stateless);
-        if (gb.isValid()) {
-            const QString text = gb.decode(bytes);
-            if (!gb.hasError())
-                return {Encoding::Gb18030, 0, true};
-        }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const qsizetype utf8Bad = Spoiled(utf8, bytes, "\xEF\xBF\xBD");
+    QStringDecoder gb("GB18030", QStringDecoder::Flag::Stateless);
+    if (gb.isValid()) {
+        const qsizetype gbBad = Spoiled(gb, bytes, "\x84\x31\xA4\x37");
+        if (gbBad < utf8Bad)
+            return {Encoding::Gb18030, 0, gbBad == 0};
     }
     return {Encoding::Utf8, 0, false};
 }
@@ -88,10 +97,9 @@ QString DecodeText(Encoding e, QByteArrayView content) {
     return QString::fromUtf8(content);
 }
 
-QString Decode(const QByteArray& bytes, bool* ok) {
-    const FileEncoding fe = EncodingOf(bytes);
-    *ok = fe.readable;
-    return DecodeText(fe.encoding, QByteArrayView(bytes).sliced(fe.bomSize));
+QString Decode(const QByteArray& bytes, FileEncoding* fe) {
+    *fe = EncodingOf(bytes);
+    return DecodeText(fe->encoding, QByteArrayView(bytes).sliced(fe->bomSize));
 }
 
 QString Unquote(QString v) {
@@ -169,14 +177,17 @@ const ParsedFile* LoadParsed(const QString& file) {
     p.settled = settled;
     if (!p.settled)
         p.bytes = bytes;
-    p.lines = Parse(Decode(bytes, &p.readable));
+    FileEncoding fe;
+    p.lines = Parse(Decode(bytes, &fe));
+    p.encoding = fe.encoding;
+    p.readable = fe.readable;
     it = Cache().insert(file, std::move(p));
     return &*it;
 }
 
-// The lines a read sees. A file that is neither UTF-8 nor GB18030 is read as UTF-8 with
-// its stray bytes as U+FFFD: one damaged byte in a seat or camera file must not make
-// every other key of it read as missing (and be saved back so).
+// The lines a read sees. Bytes that are no text of the file's encoding read as U+FFFD:
+// one damaged byte in a seat or camera file must not make every other key of it read as
+// missing (and be saved back so).
 const QList<Line>* Load(const QString& file) {
     const ParsedFile* p = LoadParsed(file);
     return p ? &p->lines : nullptr;
@@ -259,8 +270,7 @@ bool ReadRaw(const QString& file, RawFile* out) {
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         return false;
-    // Lines added to a file are encoded as the reading side reads it (the program's
-    // UTF-8 for a file that is neither UTF-8 nor GB18030).
+    // Lines added to a file are encoded as the reading side reads it.
     const FileEncoding fe = EncodingOf(bytes);
     out->bom = bytes.left(fe.bomSize);
     out->encoding = fe.encoding;
@@ -445,6 +455,21 @@ void Forget(const QString& file) {
 bool Decodes(const QString& file) {
     const ParsedFile* p = LoadParsed(file);
     return !p || p->readable;
+}
+
+QString EncodingName(const QString& file) {
+    const ParsedFile* p = LoadParsed(file);
+    switch (p ? p->encoding : Encoding::Utf8) {
+    case Encoding::Gb18030:
+        return QStringLiteral("GB18030");
+    case Encoding::Utf16LE:
+        return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16BE:
+        return QStringLiteral("UTF-16BE");
+    case Encoding::Utf8:
+        break;
+    }
+    return QStringLiteral("UTF-8");
 }
 
 QStringList Sections(const QString& file) {

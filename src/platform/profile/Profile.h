@@ -3,8 +3,9 @@
 // platform did it. Sections and keys match ignoring surrounding blanks and letter
 // case; anything missing gives the default; reads are cut after maxChars characters.
 // Files are UTF-8; UTF-16 (little- or big-endian) with a byte-order mark is read as well,
-// and a file without a mark that is not valid UTF-8 is read as GB18030. A file that is
-// neither is read as UTF-8 with its stray bytes as U+FFFD (Decodes tells).
+// and a file without a mark is read as UTF-8 or GB18030, whichever reads it with fewer
+// bad sequences (UTF-8 when as many). Bytes that are no text of the encoding read as
+// U+FFFD (Decodes tells).
 #include <QString>
 #include <QStringList>
 
@@ -26,9 +27,12 @@ bool DeleteSection(const QString& file, const QString& section);
 // that replaces a whole file itself (the seat file) rather than key by key.
 void Forget(const QString& file);
 
-// False when the file is neither UTF-8 nor GB18030 (nor marked UTF-16), so that some of
-// its texts read with U+FFFD in place of their bytes; true for a missing file.
+// False when some bytes of the file are no text of the encoding it is read in, so that
+// the texts that hold them read with U+FFFD in place of those bytes; true for a missing file.
 bool Decodes(const QString& file);
+// The encoding the file is read in: "UTF-8", "GB18030", "UTF-16LE" or "UTF-16BE" ("UTF-8"
+// for a missing file).
+QString EncodingName(const QString& file);
 
 QStringList Sections(const QString& file);
 QStringList Keys(const QString& file, const QString& section);
