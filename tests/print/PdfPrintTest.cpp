@@ -1,5 +1,6 @@
 // Printed for real: a 12-motion printout to the PDF file named by SYSTEM_PRINT_PDF, and
-// one print through a queue of a private CUPS scheduler writing PDF, both read back by poppler.
+// prints through queues of a private CUPS scheduler writing PDF (one taking jobs, one
+// refusing them, one stopped), read back by poppler.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cups/cups.h>
 #include <iostream>
 
 #include "post/PrintPreviewDlg.h"
@@ -314,47 +316,86 @@ private:
     bool m_running = false;
 };
 
-} // namespace
-
-// Through a real print queue: a private CUPS scheduler (CUPS_SERVER points at its
-// socket), a queue with the generic PDF printer's driver writing into a file of the
-// test's folder, the queue given as the default printer through PRINTER.
-TEST(CupsPrint, APrintoutThroughAPrivateCupsQueueArrivesAsPdf) {
-    const QString ppd = QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd");
-    if (!QFile::exists(QStringLiteral("/usr/sbin/cupsd")) || !QFile::exists(ppd))
-        GTEST_SKIP() << "cups and cups-filters are not installed (scripts/setup installs them)";
-    if (!HavePoppler())
-        GTEST_SKIP() << "poppler-utils is not installed";
-
-    PrivateScheduler scheduler;
-    if (!scheduler.Running())
-        GTEST_SKIP() << "a private CUPS scheduler cannot run here: " << scheduler.Log().toStdString();
-    const QString queue = QStringLiteral("SystemTest");
-    const QString made = scheduler.OutFolder() + QStringLiteral("/job.pdf");
-    QString added;
-    ASSERT_EQ(RunTool(QStringLiteral("lpadmin"),
-                      {QStringLiteral("-p"), queue, QStringLiteral("-v"), QStringLiteral("file://") + made,
-                       QStringLiteral("-P"), ppd, QStringLiteral("-E")},
-                      scheduler.Environment(), &added),
-              0)
-        << added.toStdString();
-
-    {
-        testsupport::ProgramDir dir;
-        dir.UseLanguage();
-        ScopedEnv noPdf("SYSTEM_PRINT_PDF", QByteArray());
-        ScopedEnv server("CUPS_SERVER", scheduler.Socket().toLocal8Bit());
-        ScopedEnv printer("PRINTER", queue.toLocal8Bit());
+// Printing through real print queues: one private CUPS scheduler for the suite (CUPS_SERVER
+// points at its socket; the process's libcups is pointed there as well, whatever it used
+// before), each test with queues of its own, given as the default printer through PRINTER.
+// Every queue has the generic PDF printer's driver and writes into a file of the
+// scheduler's folder.
+class CupsPrint : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_scheduler = new PrivateScheduler; }
+    static void TearDownTestSuite() {
+        delete s_scheduler;
+        s_scheduler = nullptr;
+    }
+    void SetUp() override {
+        if (!QFile::exists(QStringLiteral("/usr/sbin/cupsd")) || !QFile::exists(Ppd()))
+            GTEST_SKIP() << "cups and cups-filters are not installed (scripts/setup installs them)";
+        if (!HavePoppler())
+            GTEST_SKIP() << "poppler-utils is not installed";
+        if (!s_scheduler->Running())
+            GTEST_SKIP() << "a private CUPS scheduler cannot run here: " << s_scheduler->Log().toStdString();
+        m_server = std::make_unique<ScopedEnv>("CUPS_SERVER", s_scheduler->Socket().toLocal8Bit());
+        m_noPdf = std::make_unique<ScopedEnv>("SYSTEM_PRINT_PDF", QByteArray());
+        cupsSetServer(s_scheduler->Socket().toLocal8Bit().constData());
+        m_dir.UseLanguage();
+    }
+    void TearDown() override {
+        m_printer.reset();
+        m_noPdf.reset();
+        m_server.reset();
+        cupsSetServer(nullptr);
+    }
+    static QString Ppd() { return QStringLiteral("/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd"); }
+    // Adds a queue taking jobs and makes it the default printer; returns the file it writes.
+    QString AddDefaultQueue(const QString& queue) {
+        const QString made = s_scheduler->OutFolder() + QLatin1Char('/') + queue + QStringLiteral(".pdf");
+        QString out;
+        EXPECT_EQ(Tool(QStringLiteral("lpadmin"),
+                       {QStringLiteral("-p"), queue, QStringLiteral("-v"), QStringLiteral("file://") + made,
+                        QStringLiteral("-P"), Ppd(), QStringLiteral("-E")},
+                       &out),
+                  0)
+            << out.toStdString();
+        m_printer = std::make_unique<ScopedEnv>("PRINTER", queue.toLocal8Bit());
         EXPECT_EQ(print::DefaultPrinterName(), queue);
-        std::vector<QStringList> rows = TwelveMotions();
-        rows.resize(2);
-        auto list = MakeList(1, rows);
-        PrintFromPage(list.get(), QStringLiteral("第一次会议"), 2);
+        return made;
+    }
+    // Runs a CUPS tool against the private scheduler; its exit code (-1: it did not end).
+    static int Tool(const QString& program, const QStringList& args, QString* output = nullptr) {
+        return RunTool(program, args, s_scheduler->Environment(), output);
+    }
+    // The jobs the scheduler holds or has done for the queue (lpstat -W all -o), one a line.
+    static QStringList Jobs(const QString& queue) {
+        QString out;
+        if (Tool(QStringLiteral("lpstat"),
+                 {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue}, &out) != 0)
+            return {QStringLiteral("lpstat failed: ") + out};
+        return out.split(u'\n', Qt::SkipEmptyParts);
+    }
+    // Waits for the queue's file to hold the pages.
+    static bool Arrived(const QString& made, int pages) {
+        return testsupport::WaitUntil(
+            [&] { return QFileInfo(made).size() > 0 && PdfPageCount(made) == pages; }, 60000);
     }
 
-    const bool arrived =
-        testsupport::WaitUntil([&] { return QFileInfo(made).size() > 0 && PdfPageCount(made) == 2; }, 60000);
-    ASSERT_TRUE(arrived) << "no PDF from the queue: " << scheduler.Log().toStdString();
+    static PrivateScheduler* s_scheduler;
+    testsupport::ProgramDir m_dir;
+    std::unique_ptr<ScopedEnv> m_server, m_noPdf, m_printer;
+};
+
+PrivateScheduler* CupsPrint::s_scheduler = nullptr;
+
+} // namespace
+
+TEST_F(CupsPrint, APrintoutThroughAPrivateCupsQueueArrivesAsPdf) {
+    const QString made = AddDefaultQueue(QStringLiteral("SystemTest"));
+    std::vector<QStringList> rows = TwelveMotions();
+    rows.resize(2);
+    auto list = MakeList(1, rows);
+    PrintFromPage(list.get(), QStringLiteral("第一次会议"), 2);
+
+    ASSERT_TRUE(Arrived(made, 2)) << "no PDF from the queue: " << s_scheduler->Log().toStdString();
     QProcess info;
     info.start(QStringLiteral("/usr/bin/pdfinfo"), {made});
     ASSERT_TRUE(info.waitForFinished(30000));
@@ -363,4 +404,83 @@ TEST(CupsPrint, APrintoutThroughAPrivateCupsQueueArrivesAsPdf) {
     // The Latin text of the sheets arrives as text.
     EXPECT_TRUE(PdfPageText(made, 2).contains(QStringLiteral("Motion-2")))
         << PdfPageText(made, 2).toStdString();
+}
+
+// A queue set to refuse jobs (cupsreject): the print job cannot start, which the operator
+// is told (szTag15 under szTag16), nothing reaches the scheduler, and the preview stays open
+// on its page; once the queue takes jobs again, printing from the same preview delivers the
+// whole printout.
+TEST_F(CupsPrint, AQueueThatRefusesJobsIsReportedAndThePreviewStaysOpen) {
+    const QString queue = QStringLiteral("Refusing");
+    const QString made = AddDefaultQueue(queue);
+    QString out;
+    ASSERT_EQ(Tool(QStringLiteral("cupsreject"), {queue}, &out), 0) << out.toStdString();
+    const QStringList tags = LanguageLabels();
+    std::vector<QStringList> rows = TwelveMotions();
+    rows.resize(3);
+    auto list = MakeList(1, rows);
+
+    testsupport::MessageBoxRecorder boxes;
+    for (int answer : {ui::IDYES, ui::IDOK, ui::IDYES})
+        boxes.AnswerNext(answer);
+    OnModal<CPrintPreviewDlg>([&](CPrintPreviewDlg* dlg) {
+        dlg->OnCommand(CPrintPreviewDlg::ID_NEXT_PAGE);
+        dlg->OnCommand(CPrintPreviewDlg::ID_PRINT);
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(dlg->CurrentPage(), 2);
+        ASSERT_EQ(boxes.Count(), 2) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(boxes.Boxes()[1].text, tags[14]);
+        EXPECT_EQ(boxes.Boxes()[1].caption, tags[15]);
+        EXPECT_EQ(boxes.Boxes()[1].flags, ui::MB_ICONERROR);
+        EXPECT_EQ(Jobs(queue), QStringList());
+        EXPECT_FALSE(QFile::exists(made));
+
+        QString accepted;
+        ASSERT_EQ(Tool(QStringLiteral("cupsaccept"), {queue}, &accepted), 0) << accepted.toStdString();
+        dlg->OnCommand(CPrintPreviewDlg::ID_PRINT);
+        EXPECT_EQ(boxes.Count(), 3) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
+    });
+    PrintVoteSheets(1, list.get(), QStringLiteral("第一次会议"), tags, nullptr);
+
+    ASSERT_TRUE(Arrived(made, 3)) << "no PDF from the queue: " << s_scheduler->Log().toStdString();
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_TRUE(PdfPageText(made, p).contains(QStringLiteral("Motion-%1").arg(p))) << p;
+}
+
+// A queue that refuses jobs only once the document is drawn (the operator rejects it while
+// the pages are made): the end of the document says the job did not go through, and the
+// scheduler holds nothing of it.
+TEST_F(CupsPrint, AJobRefusedAsItIsHandedOverFailsAtTheEndOfTheDocument) {
+    const QString queue = QStringLiteral("RefusingLate");
+    AddDefaultQueue(queue);
+    std::unique_ptr<print::DeviceContext> dc = print::CreateDefaultPrinterContext();
+    ASSERT_TRUE(dc);
+    ASSERT_TRUE(dc->StartDoc(QStringLiteral("late")));
+    ASSERT_TRUE(dc->StartPage());
+    ASSERT_TRUE(dc->Painter());
+    dc->Painter()->drawText(QPointF(500, 500), QStringLiteral("Motion-1"));
+    EXPECT_TRUE(dc->EndPage());
+    QString out;
+    ASSERT_EQ(Tool(QStringLiteral("cupsreject"), {queue}, &out), 0) << out.toStdString();
+    EXPECT_FALSE(dc->EndDoc());
+    EXPECT_EQ(Jobs(queue), QStringList());
+}
+
+// A stopped queue (cupsdisable) takes the job and holds it: no message, the job waits in
+// the queue and prints whole once the queue is started again.
+TEST_F(CupsPrint, AStoppedQueueHoldsTheJobWithoutAWord) {
+    const QString queue = QStringLiteral("Stopped");
+    const QString made = AddDefaultQueue(queue);
+    QString out;
+    ASSERT_EQ(Tool(QStringLiteral("cupsdisable"), {queue}, &out), 0) << out.toStdString();
+    std::vector<QStringList> rows = TwelveMotions();
+    rows.resize(2);
+    auto list = MakeList(1, rows);
+    PrintFromPage(list.get(), QStringLiteral("第一次会议"), 1);
+    EXPECT_EQ(Jobs(queue).size(), 1) << Jobs(queue).join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(made));
+    ASSERT_EQ(Tool(QStringLiteral("cupsenable"), {queue}, &out), 0) << out.toStdString();
+    ASSERT_TRUE(Arrived(made, 2)) << "no PDF from the queue: " << s_scheduler->Log().toStdString();
+    EXPECT_TRUE(PdfPageText(made, 2).contains(QStringLiteral("Motion-2")));
 }

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <cups/cups.h>
 
 #include "platform/print/PdfTextMap.h"
 
@@ -50,10 +51,31 @@ protected:
     bool m_bPageOpen = false;
 };
 
-// The system's default print queue.
+// Whether the scheduler takes jobs for the queue now (its id is the queue's name, with
+// "/instance" for an instance): false when the scheduler cannot be reached, the queue is
+// gone or it is set to refuse jobs. A stopped queue takes jobs and holds them.
+bool QueueAcceptsJobs(const QString& id) {
+    const QByteArray name = id.section(u'/', 0, 0).toLocal8Bit();
+    const QByteArray instance = id.section(u'/', 1).toLocal8Bit();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(),
+                                         instance.isEmpty() ? nullptr : instance.constData());
+    if (!dest)
+        return false;
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    const bool accepts = !accepting || qstrcmp(accepting, "false") != 0;
+    cupsFreeDests(1, dest);
+    return accepts;
+}
+
+// The system's default print queue. Qt hands the document to the scheduler only as the
+// painter ends, and keeps no word of the scheduler's answer: the job is refused at the
+// start when the queue refuses jobs, and counts as printed at the end only when the
+// scheduler's last answer on this thread (libcups keeps it per thread, and the hand-over
+// runs on this thread inside QPainter::end) is a success.
 class QueueContext : public PagedContext {
 public:
-    explicit QueueContext(const QPrinterInfo& info) : m_printer(info, QPrinter::HighResolution) {
+    explicit QueueContext(const QPrinterInfo& info)
+        : m_strQueue(info.printerName()), m_printer(info, QPrinter::HighResolution) {
         m_printer.setFullPage(true);
         m_printer.setPageLayout(A4Layout());
     }
@@ -66,6 +88,8 @@ public:
     bool StartDoc(const QString& name) override {
         if (m_painter.isActive())
             return false;
+        if (!QueueAcceptsJobs(m_strQueue))
+            return false;
         m_printer.setDocName(name);
         m_nPages = 0;
         return m_painter.begin(&m_printer);
@@ -74,7 +98,9 @@ public:
         m_bPageOpen = false;
         if (!m_painter.isActive())
             return false;
-        return m_painter.end() && m_printer.printerState() != QPrinter::Error;
+        const bool ended = m_painter.end();
+        return ended && m_printer.printerState() != QPrinter::Error &&
+               cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE;
     }
     void AbortDoc() override {
         m_bPageOpen = false;
@@ -88,6 +114,7 @@ protected:
     QPagedPaintDevice* Device() override { return &m_printer; }
 
 private:
+    QString m_strQueue;
     QPrinter m_printer;
 };
 

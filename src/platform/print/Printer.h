@@ -14,10 +14,12 @@
 //     dc->EndDoc();                           // false: the job did not complete
 //
 // The default printer is the system's default print queue (CUPS through Qt's print
-// support) with its default settings and A4 sheets, there is no printer dialog. When the
-// environment variable SYSTEM_PRINT_PDF names a file, the printer writes that file as
-// PDF instead (replacing it only when the job completes). Tests replace the printer with
-// SetPrinterFactory.
+// support) with its default settings and A4 sheets, there is no printer dialog. A queue
+// that refuses jobs cannot start a document; EndDoc fails when the scheduler does not
+// take the job (the queue was set to refuse jobs meanwhile, the scheduler is gone).
+// When the environment variable SYSTEM_PRINT_PDF names a file, the printer writes that
+// file as PDF instead (replacing it only when the job completes). Tests replace the
+// printer with SetPrinterFactory.
 #include <QImage>
 #include <QPainter>
 #include <QString>
