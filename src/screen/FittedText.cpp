@@ -32,7 +32,7 @@ int FloorPixels(int nominalPixels) {
     return std::min(nominalPixels, std::max(kMinPixels, nominalPixels / 3));
 }
 
-TextFit Fit(const QFont& font, const QString& text, QSize room, const QPaintDevice* device) {
+TextFit Fit(const QFont& font, const QString& text, QSize room, const QPaintDevice* device, int capPixels) {
     TextFit fit;
     if (text.isEmpty() || room.width() <= 0 || room.height() <= 0)
         return fit;
@@ -50,14 +50,24 @@ TextFit Fit(const QFont& font, const QString& text, QSize room, const QPaintDevi
     }
 
     const int baseline = MetricsAt(font, px, device).ascent();
+    const int floorPx = std::min(px, FloorPixels(nominal));
+    if (capPixels > 0)
+        px = std::clamp(capPixels, floorPx, px);
 
-    // The width: smaller down to the floor, then elided.
-    int width = MetricsAt(font, px, device).horizontalAdvance(text);
-    if (width > room.width()) {
-        const int floorPx = std::min(px, FloorPixels(nominal));
-        int next = std::clamp(int(qint64(px) * room.width() / width), floorPx, px);
-        while (next > floorPx && MetricsAt(font, next, device).horizontalAdvance(text) > room.width())
+    // The width: the largest size at which the whole text fits, down to the floor, then
+    // elided.
+    auto fits = [&](int size) {
+        return MetricsAt(font, size, device).horizontalAdvance(text) <= room.width();
+    };
+    if (!fits(px)) {
+        const int top = px;
+        const int width = MetricsAt(font, px, device).horizontalAdvance(text);
+        int next = std::clamp(int(qint64(px) * room.width() / std::max(1, width)), floorPx, px);
+        while (next > floorPx && !fits(next))
             --next;
+        // The estimate may start low: go up while the next size fits too.
+        while (next < top - 1 && fits(next + 1))
+            ++next;
         px = next;
     }
     const QFontMetrics fm = MetricsAt(font, px, device);
@@ -80,11 +90,23 @@ TextFit Fit(const QFont& font, const QString& text, QSize room, const QPaintDevi
     // A text made smaller for its width keeps the baseline of its line, as its
     // neighbours in the row of the same size have it.
     fit.top = std::clamp(baseline - fm.ascent(), 0, std::max(0, room.height() - fm.height()));
+    fit.nominalPixels = nominal;
     return fit;
 }
 
+int GroupPixels(const QFont& font, const QList<RoomedText>& texts, const QPaintDevice* device) {
+    int px = 0;
+    for (const RoomedText& t : texts) {
+        const TextFit fit = Fit(font, t.text, t.room, device);
+        if (fit.shown.isEmpty())
+            continue;
+        px = px == 0 ? fit.font.pixelSize() : std::min(px, fit.font.pixelSize());
+    }
+    return px;
+}
+
 QRect DrawAt(QPainter& p, const TextFit& fit, const QString& text, QPoint topLeft, const QRect& cell,
-             TextRecord* record) {
+             TextRecord* record, int group) {
     if (fit.shown.isEmpty())
         return QRect();
     p.setFont(fit.font);
@@ -92,17 +114,18 @@ QRect DrawAt(QPainter& p, const TextFit& fit, const QString& text, QPoint topLef
     p.drawText(QPoint(topLeft.x(), topLeft.y() + fm.ascent()), fit.shown);
     const QRect box(topLeft, fit.size);
     if (record)
-        record->append({text, fit.shown, box, cell, fit.font.pixelSize()});
+        record->append(
+            {text, fit.shown, box, cell, fit.font.pixelSize(), fit.font, fit.nominalPixels, group});
     return box;
 }
 
 QRect Draw(QPainter& p, const QFont& font, const QString& text, const QRect& cell, bool centred,
-           TextRecord* record) {
-    const TextFit fit = Fit(font, text, cell.size(), p.device());
+           TextRecord* record, int capPixels, int group) {
+    const TextFit fit = Fit(font, text, cell.size(), p.device(), capPixels);
     if (fit.shown.isEmpty())
         return QRect();
     const int x = centred ? cell.left() + (cell.width() - fit.size.width()) / 2 : cell.left();
-    return DrawAt(p, fit, text, QPoint(x, cell.top() + fit.top), cell, record);
+    return DrawAt(p, fit, text, QPoint(x, cell.top() + fit.top), cell, record, group);
 }
 
 } // namespace fittedtext
