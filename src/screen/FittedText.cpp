@@ -42,11 +42,15 @@ TextFit Fit(const QFont& font, const QString& text, QSize room, const QPaintDevi
     // The height has no other remedy than a smaller size.
     int lineHeight = MetricsAt(font, px, device).height();
     if (lineHeight > room.height()) {
+        const int tall = px;
+        auto fitsHeight = [&](int size) { return MetricsAt(font, size, device).height() <= room.height(); };
         px = std::max(1, px * room.height() / lineHeight);
-        while (px > 1 && MetricsAt(font, px, device).height() > room.height())
+        while (px > 1 && !fitsHeight(px))
             --px;
-        if (MetricsAt(font, px, device).height() > room.height())
+        if (!fitsHeight(px))
             return fit;
+        while (px < tall - 1 && fitsHeight(px + 1))
+            ++px;
     }
 
     const int baseline = MetricsAt(font, px, device).ascent();
