@@ -1,9 +1,12 @@
 #include "screen/FittedText.h"
 
+#include "controls/CellText.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
 
 namespace fittedtext {
 
@@ -32,26 +35,26 @@ int FloorPixels(int nominalPixels) {
     return std::min(nominalPixels, std::max(kMinPixels, nominalPixels / 3));
 }
 
+// The largest pixel size from px down to floorPx at which fits holds (floorPx when it
+// holds at none), by the one loop that shrinks labels and captions.
+int LargestFitting(const QFont& font, int px, int floorPx, const std::function<bool(const QFont&)>& fits) {
+    if (px <= floorPx)
+        return px;
+    return ShrinkFontUntil(AtPixels(font, px), double(floorPx) / px, fits).pixelSize();
+}
+
 TextFit Fit(const QFont& font, const QString& text, QSize room, const QPaintDevice* device, int capPixels) {
     TextFit fit;
     if (text.isEmpty() || room.width() <= 0 || room.height() <= 0)
         return fit;
     const int nominal = NominalPixels(font);
-    int px = nominal;
+    auto metrics = [device](const QFont& f) { return device ? QFontMetrics(f, device) : QFontMetrics(f); };
 
     // The height has no other remedy than a smaller size.
-    int lineHeight = MetricsAt(font, px, device).height();
-    if (lineHeight > room.height()) {
-        const int tall = px;
-        auto fitsHeight = [&](int size) { return MetricsAt(font, size, device).height() <= room.height(); };
-        px = std::max(1, px * room.height() / lineHeight);
-        while (px > 1 && !fitsHeight(px))
-            --px;
-        if (!fitsHeight(px))
-            return fit;
-        while (px < tall - 1 && fitsHeight(px + 1))
-            ++px;
-    }
+    int px = LargestFitting(font, nominal, 1,
+                            [&](const QFont& f) { return metrics(f).height() <= room.height(); });
+    if (MetricsAt(font, px, device).height() > room.height())
+        return fit;
 
     const int baseline = MetricsAt(font, px, device).ascent();
     const int floorPx = std::min(px, FloorPixels(nominal));
@@ -60,20 +63,8 @@ TextFit Fit(const QFont& font, const QString& text, QSize room, const QPaintDevi
 
     // The width: the largest size at which the whole text fits, down to the floor, then
     // elided.
-    auto fits = [&](int size) {
-        return MetricsAt(font, size, device).horizontalAdvance(text) <= room.width();
-    };
-    if (!fits(px)) {
-        const int top = px;
-        const int width = MetricsAt(font, px, device).horizontalAdvance(text);
-        int next = std::clamp(int(qint64(px) * room.width() / std::max(1, width)), floorPx, px);
-        while (next > floorPx && !fits(next))
-            --next;
-        // The estimate may start low: go up while the next size fits too.
-        while (next < top - 1 && fits(next + 1))
-            ++next;
-        px = next;
-    }
+    px = LargestFitting(font, px, floorPx,
+                        [&](const QFont& f) { return metrics(f).horizontalAdvance(text) <= room.width(); });
     const QFontMetrics fm = MetricsAt(font, px, device);
     QString shown = text;
     if (fm.horizontalAdvance(shown) > room.width()) {
@@ -99,14 +90,28 @@ TextFit Fit(const QFont& font, const QString& text, QSize room, const QPaintDevi
 }
 
 int GroupPixels(const QFont& font, const QList<RoomedText>& texts, const QPaintDevice* device) {
+    // Where one text fits at no size above the floor, the group stands at the floor (that
+    // text elided there); a text too tall for its room at any size is left out.
     int px = 0;
+    int floorPx = 0;
+    QList<RoomedText> drawn;
     for (const RoomedText& t : texts) {
         const TextFit fit = Fit(font, t.text, t.room, device);
         if (fit.shown.isEmpty())
             continue;
-        px = px == 0 ? fit.font.pixelSize() : std::min(px, fit.font.pixelSize());
+        drawn.append(t);
+        px = std::max(px, fit.font.pixelSize());
+        floorPx = std::max(floorPx, std::min(fit.font.pixelSize(), FloorPixels(fit.nominalPixels)));
     }
-    return px;
+    if (drawn.isEmpty())
+        return 0;
+    return LargestFitting(font, px, std::min(px, floorPx), [&](const QFont& f) {
+        const QFontMetrics fm = device ? QFontMetrics(f, device) : QFontMetrics(f);
+        for (const RoomedText& t : drawn)
+            if (fm.horizontalAdvance(t.text) > t.room.width() || fm.height() > t.room.height())
+                return false;
+        return true;
+    });
 }
 
 QRect DrawAt(QPainter& p, const TextFit& fit, const QString& text, QPoint topLeft, const QRect& cell,
