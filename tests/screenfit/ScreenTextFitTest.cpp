@@ -329,12 +329,14 @@ TEST_P(ScreenTextFit, ResultDialogViewsOfEveryKind) {
                         ASSERT_EQ(screen->m_wndChart.size(), size);
                         // Tables, bars and pies of a motion, a satisfaction poll and a
                         // five-candidate election at 1920 x 1080 with 250 voters.
-                        const bool review = voters == 250 && flag == "2" &&
+                        // (With one voter, who did not vote: a pie of one slice.)
+                        const bool review = (voters == 250 || (voters == 1 && type == 0)) && flag == "2" &&
                                             (type == 0 || type == 3 || type == 6) && (layout == 1 || !yesNo);
                         const QString reviewName =
-                            review ? QStringLiteral("screen_%1_%2_type%3_%4")
+                            review ? QStringLiteral("screen_%1_%2_voters%3_type%4_%5")
                                          .arg(QLatin1String(kLanguages[GetParam().language].name))
                                          .arg(size.width())
+                                         .arg(voters)
                                          .arg(type)
                                          .arg(QLatin1String(mode == CHART_TABLE ? "table"
                                                             : mode == CHART_BAR ? "bars"
