@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -28,20 +30,26 @@ Line Measure(const QString& text, const QFont& font) {
 
 } // namespace
 
+int CellFloorPixels(int fontHeight) {
+    const int height = fontHeight == 0 ? 16 : std::abs(fontHeight);
+    return std::max(1, int(std::lround(height * 2.0 / 3.0)));
+}
+
 CellText LayOutCellText(const QString& text, const QRect& cell, QChar align, const QFont& font, int margin,
-                        double floorShare) {
+                        int floorPixels) {
     CellText t;
     t.font = font;
     t.shown = text;
     const bool centred = align != u'0' && align != u'2';
     const int room = std::max(0, cell.width() - (centred ? 2 * margin : margin));
     const int start = font.pixelSize() > 0 ? font.pixelSize() : 12;
-    const int floor = std::max(8, int(std::lround(start * floorShare)));
-    Line line = Measure(text, font);
-    for (int size = start - 1; size >= floor && (line.width > room || line.height > cell.height()); --size) {
-        t.font.setPixelSize(size);
-        line = Measure(text, t.font);
-    }
+    const int floor = std::clamp(floorPixels, 1, start);
+    t.font.setPixelSize(start);
+    t.font = ShrinkFontUntil(t.font, double(floor) / start, [&](const QFont& f) {
+        const Line l = Measure(text, f);
+        return l.width <= room && l.height <= cell.height();
+    });
+    Line line = Measure(text, t.font);
     if (line.width > room) {
         t.shown = QFontMetricsF(t.font).elidedText(text, Qt::ElideRight, room);
         t.elided = t.shown != text;

@@ -20,10 +20,14 @@ struct CellText {
 };
 
 // align: '0' left, '1' centre, '2' right (anything else: centre). margin: pixels kept
-// free at the aligned edge (and at both edges when centred). floor: the smallest size, as
-// a share of the font's.
+// free at the aligned edge (and at both edges when centred). floorPixels: the smallest
+// pixel size it is shrunk to (never more than the font's own).
 CellText LayOutCellText(const QString& text, const QRect& cell, QChar align, const QFont& font, int margin,
-                        double floor = 0.8);
+                        int floorPixels);
+// The floor of the texts of a list whose font was set to the given height (the cell
+// height of the font, as the lists are set up; 0 for the default): two thirds of it,
+// below which a text is no longer read at a glance.
+int CellFloorPixels(int fontHeight);
 void DrawCellText(QPainter& p, const CellText& t);
 
 // The font a one-line caption is drawn in so that it is at most width pixels wide: the

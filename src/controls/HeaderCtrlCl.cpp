@@ -78,7 +78,8 @@ CellText CHeaderCtrlCl::HeadingTextAt(int logical) const {
     const QChar a = logical < m_strAlign.size() ? m_strAlign.at(logical) : QChar(u'1');
     const QString heading = logical < m_headings.size() ? m_headings.at(logical) : QString();
     return LayOutCellText(heading, cell, a,
-                          ui::MakeLogFont(QStringLiteral("Arial"), m_nFontHeight, m_nFontWidth), 3);
+                          ui::MakeLogFont(QStringLiteral("Arial"), m_nFontHeight, m_nFontWidth), 3,
+                          CellFloorPixels(m_nFontHeight));
 }
 
 bool CHeaderCtrlCl::viewportEvent(QEvent* event) {

@@ -155,7 +155,8 @@ CellText CListCtrlCl::CellTextAt(int row, int column) const {
     // (The cell has no indent of its own: the first column's text starts at its edge like
     // the others, one pixel in.)
     const QChar a = column < m_header->m_strAlign.size() ? m_header->m_strAlign.at(column) : QChar(u'1');
-    return LayOutCellText(index.data(Qt::DisplayRole).toString(), visualRect(index), a, CellFont(), 1);
+    return LayOutCellText(index.data(Qt::DisplayRole).toString(), visualRect(index), a, CellFont(), 1,
+                          CellFloorPixels(m_nFontHeight));
 }
 
 QFont CListCtrlCl::CellFont() const {

@@ -1,5 +1,6 @@
 #include "screen/ResultChart.h"
 
+#include <QMap>
 #include <QPainter>
 #include <QPolygon>
 #include <optional>
@@ -14,7 +15,8 @@ constexpr ui::COLORREF kGrey = 0x808080;
 constexpr ui::COLORREF kLightGrey = 0xC0C0C0;
 
 // Each text drawn inside its cell by the font of its size, made to fit. The texts of
-// one drawing share a size, so the font of the last size is kept for the next text.
+// one drawing share a size, so the font of the last size is kept for the next text; the
+// texts of one group are drawn in the group's one size (SetGroups).
 class TextPen {
 public:
     explicit TextPen(TextRecord* record) : m_record(record) {}
@@ -26,48 +28,72 @@ public:
         }
         return *m_font;
     }
+    // The one size of each group of texts: the largest at which every text of the group
+    // fits its room whole.
+    void SetGroups(const QPaintDevice* device, const QList<ChartText>& texts, QSize limit = QSize()) {
+        m_caps.clear();
+        QMap<int, QList<fittedtext::RoomedText>> groups;
+        QMap<int, int> sizes;
+        for (const ChartText& t : texts) {
+            if (t.group == kGroupAlone || t.text.isEmpty())
+                continue;
+            groups[t.group].append({t.text, Room(t.cell.size(), limit)});
+            sizes[t.group] = t.fontSize;
+        }
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it)
+            m_caps[it.key()] = fittedtext::GroupPixels(FontOf(sizes[it.key()]), it.value(), device);
+    }
+    int CapOf(const ChartText& t) const { return t.group == kGroupAlone ? 0 : m_caps.value(t.group, 0); }
+    static QSize Room(QSize cell, QSize limit) { return limit.isValid() ? cell.boundedTo(limit) : cell; }
+
     void Draw(QPainter& p, const ChartText& t) {
         if (t.text.isEmpty())
             return;
         p.setPen(ui::ToQColor(t.colour));
-        fittedtext::Draw(p, FontOf(t.fontSize), t.text, t.cell, t.centred, m_record);
+        fittedtext::Draw(p, FontOf(t.fontSize), t.text, t.cell, t.centred, m_record, CapOf(t), t.group);
     }
     TextRecord* Record() const { return m_record; }
 
 private:
     std::optional<QFont> m_font;
     int m_size = 0;
+    QMap<int, int> m_caps;
     TextRecord* m_record;
 };
 
 void DrawTexts(QPainter& p, TextPen& pen, const QList<ChartText>& texts) {
+    pen.SetGroups(p.device(), texts);
     for (const ChartText& t : texts)
         pen.Draw(p, t);
 }
 
-// The pie's labels stand at the ends of their lines (top-left corner at the outer
-// point). A label that would leave the plot rectangle is moved back inside it, and one
-// that would meet a label already drawn moves up or down, line by line, to the nearest
-// free place.
-void DrawPieLabels(QPainter& p, TextPen& pen, const QList<ChartPieSlice>& slices) {
+// The pie's labels stand at the ends of their lines, reading away from the pie (on the
+// left half the text ends at the outer point), all in one size and no taller than the
+// layout's label height, so that none covers the pie. A label that would meet one
+// already drawn moves up or down, line by line, to the nearest place that is free of the
+// other labels and of the pie and inside its room. Each line is drawn from its inner point
+// to the edge of its text.
+void DrawPieLabels(QPainter& p, TextPen& pen, const ChartPieLayout& layout) {
+    const QSize limit(QWIDGETSIZE_MAX, std::max(1, layout.labelHeight));
+    QList<ChartText> labels;
+    for (const ChartPieSlice& s : layout.slices)
+        labels.append(s.label);
+    pen.SetGroups(p.device(), labels, limit);
     QList<QRect> placed;
-    for (const ChartPieSlice& s : slices) {
+    for (const ChartPieSlice& s : layout.slices) {
         const ChartText& t = s.label;
         if (t.text.isEmpty() || t.cell.isEmpty())
             continue;
         const QRect area = t.cell;
-        // Never wider than half the plot, so that labels left and right of the pie both fit.
-        const TextFit fit = fittedtext::Fit(pen.FontOf(t.fontSize), t.text,
-                                            QSize(std::max(1, area.width() / 2), area.height()), p.device());
+        const TextFit fit = fittedtext::Fit(pen.FontOf(t.fontSize), t.text, TextPen::Room(area.size(), limit),
+                                            p.device(), pen.CapOf(t));
         if (fit.shown.isEmpty())
             continue;
-        QRect box(t.pos, fit.size);
-        box.moveRight(std::min(box.right(), area.right()));
-        box.moveLeft(std::max(box.left(), area.left()));
+        QRect box = ChartPieLayout::LabelBox(s, fit.size);
         box.moveBottom(std::min(box.bottom(), area.bottom()));
         box.moveTop(std::max(box.top(), area.top()));
         auto free = [&](const QRect& r) {
-            if (!area.contains(r))
+            if (!area.contains(r) || layout.Covers(r))
                 return false;
             for (const QRect& other : placed)
                 if (other.intersects(r))
@@ -87,8 +113,10 @@ void DrawPieLabels(QPainter& p, TextPen& pen, const QList<ChartPieSlice>& slices
         }
         if (!chosen)
             continue;
+        p.setPen(QPen(ui::ToQColor(kBlack), 1));
+        p.drawLine(s.labelInner, ChartPieLayout::LineEnd(s, *chosen));
         p.setPen(ui::ToQColor(t.colour));
-        fittedtext::DrawAt(p, fit, t.text, chosen->topLeft(), area, pen.Record());
+        fittedtext::DrawAt(p, fit, t.text, chosen->topLeft(), area, pen.Record(), t.group);
         placed.append(*chosen);
     }
 }
@@ -106,6 +134,10 @@ void UseColour(QPainter& p, ui::COLORREF colour) {
 
 void DrawBars(QPainter& p, TextPen& pen, const ResultChartModel& m, QSize size) {
     const ChartBarLayout layout = m.BarLayout(size);
+    QList<ChartText> texts;
+    for (const ChartBar& bar : layout.bars)
+        texts << bar.value << bar.label;
+    pen.SetGroups(p.device(), texts);
     Fill(p, layout.base, kBlack);
     const int d = layout.depth;
     for (int i = 0; i < layout.bars.size(); ++i) {
@@ -134,11 +166,7 @@ void DrawPie(QPainter& p, TextPen& pen, const ResultChartModel& m, QSize size) {
         p.drawRect(QRect(upper.left(), c.y(), upper.width() - 1, d));
         UseColour(p, kLightGrey);
         p.drawEllipse(upper.adjusted(0, 0, -1, -1));
-        for (const ChartPieSlice& s : layout.slices) {
-            p.setPen(QPen(ui::ToQColor(kBlack), 1));
-            p.drawLine(s.labelOuter, s.labelInner);
-        }
-        DrawPieLabels(p, pen, layout.slices);
+        DrawPieLabels(p, pen, layout);
         return;
     }
 
@@ -168,10 +196,8 @@ void DrawPie(QPainter& p, TextPen& pen, const ResultChartModel& m, QSize size) {
             UseColour(p, ResultChartModel::BrightColour(s.colour));
             p.drawPie(upper, s.upperStart * 16, s.upperSpan * 16);
         }
-        p.setPen(QPen(ui::ToQColor(kBlack), 1));
-        p.drawLine(s.labelOuter, s.labelInner);
     }
-    DrawPieLabels(p, pen, layout.slices);
+    DrawPieLabels(p, pen, layout);
 
     if (d > 0) {
         p.setPen(QPen(ui::ToQColor(kGrey), 1));

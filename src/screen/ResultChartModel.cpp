@@ -286,13 +286,23 @@ ChartBarLayout ResultChartModel::BarLayout(QSize size) const {
         // a label under the base.
         const int nextX = i + 1 < count ? plot.left + slot + 2 * slot * (i + 1) : plot.right + layout.depth;
         const QPoint valuePos(bar.x + slot / 4, bar.y - H / 10);
-        bar.value = {valueSlot < kValueSlots ? m_strValue[valueSlot] : QString(), valuePos, s, m_clrTitle,
-                     Cell(valuePos.x(), std::max(plot.top, valuePos.y()), nextX - layout.depth, bar.y, size)};
+        bar.value = {valueSlot < kValueSlots ? m_strValue[valueSlot] : QString(),
+                     valuePos,
+                     s,
+                     m_clrTitle,
+                     Cell(valuePos.x(), std::max(plot.top, valuePos.y()), nextX - layout.depth, bar.y, size),
+                     false,
+                     kGroupBarValues};
         // A quarter slot stays free before the next label (the last may use the margin
         // right of the plot), so that neighbouring labels never read as one.
         const int labelRight = (i + 1 < count ? nextX : size.width()) - slot / 4;
-        bar.label = {m_barLabels.value(i), QPoint(bar.x, labelTop), s, m_clrTitle,
-                     Cell(bar.x, labelTop, labelRight, plot.bottom, size)};
+        bar.label = {m_barLabels.value(i),
+                     QPoint(bar.x, labelTop),
+                     s,
+                     m_clrTitle,
+                     Cell(bar.x, labelTop, labelRight, plot.bottom, size),
+                     false,
+                     kGroupBarLabels};
         layout.bars.append(bar);
     }
     return layout;
@@ -316,6 +326,10 @@ ChartPieLayout ResultChartModel::PieLayout(QSize size) const {
     layout.centre = QPoint(cx, cy);
     layout.depth = bh / 10;
     layout.edgeTop = QPoint(layout.box.left, layout.box.top + ry);
+    // A label centred on the height of the lowest outer point (1/1.3 of the full height
+    // below the centre) keeps above and below it half its height: so much stays between
+    // that point and the bottom of the lower layer (a pixel left free on each side).
+    layout.labelHeight = std::max(0, 2 * (Trunc(bh / 1.3) - ry - layout.depth) - 2);
 
     auto pointAt = [&](int degrees) {
         const double a = Radians(degrees);
@@ -327,7 +341,9 @@ ChartPieLayout ResultChartModel::PieLayout(QSize size) const {
         total += v;
     const int n = int(m_pieValues.size());
     layout.empty = n > 0 && total == 0;
-    const QRect labelCell = ui::ToQRect(plot).intersected(QRect(QPoint(0, 0), size));
+    const QRect plotCell = ui::ToQRect(plot).intersected(QRect(QPoint(0, 0), size));
+    const int labelLeftEdge = plot.left / 2;
+    const int labelRightEdge = size.width() - 1 - (size.width() - plot.right) / 2;
 
     int sum = 0;
     for (int i = 0; i < n; ++i) {
@@ -351,12 +367,21 @@ ChartPieLayout ResultChartModel::PieLayout(QSize size) const {
         const double m = layout.empty ? Radians(360 * i / n + 180 / n) : Radians(slice.endAngle - angle / 2);
         slice.labelOuter = QPoint(Trunc(cx + bw * std::cos(m) / 1.3), Trunc(cy - bh * std::sin(m) / 1.3));
         slice.labelInner = QPoint(Trunc(cx + (bw / 4) * std::cos(m)), Trunc(cy - (bh / 4) * std::sin(m)));
+        // A label on the left half ends at its outer point, one on the right half starts
+        // there: either way it reads away from the pie.
+        slice.labelLeft = slice.labelOuter.x() < cx;
+        // Its room runs from that point to the side, into half the margin beside the plot.
+        const int x = slice.labelOuter.x();
+        const QRect room = slice.labelLeft
+                               ? QRect(labelLeftEdge, plotCell.top(), x - labelLeftEdge, plotCell.height())
+                               : QRect(x + 1, plotCell.top(), labelRightEdge - x, plotCell.height());
         slice.label = {m_pieLabels.value(i) + QLatin1Char(':') + m_pieCounts.value(i),
                        slice.labelOuter,
                        s,
                        m_clrTitle,
-                       labelCell,
-                       false};
+                       room.intersected(QRect(QPoint(0, 0), size)),
+                       false,
+                       kGroupPieLabels};
         layout.slices.append(slice);
         sum = slice.endAngle;
     }
@@ -383,10 +408,12 @@ QList<ChartText> ResultChartModel::TableTexts(QSize size) const {
     const int gap = c / 8;
     const int R = plot.right;
     QList<ChartText> texts;
-    auto put = [&](const QString& text, int x, int right, int row) {
+    // The texts of one column share one size (a text across its row stands alone).
+    auto put = [&](const QString& text, int x, int right, int row, bool alone = false) {
         const int y = plot.top + row * rowHeight;
         const int end = right < R ? right - gap : R;
-        texts.append({text, QPoint(x, y), s, m_clrItem, Cell(x, y, end, y + rowHeight, size), false});
+        const int group = alone ? kGroupAlone : kGroupFirstColumn + (x - plot.left);
+        texts.append({text, QPoint(x, y), s, m_clrItem, Cell(x, y, end, y + rowHeight, size), false, group});
     };
     auto label = [this](int k) { return m_barLabels.value(k); };
 
@@ -440,7 +467,7 @@ QList<ChartText> ResultChartModel::TableTexts(QSize size) const {
         for (int k = 0; k < m_barValues.size(); ++k) {
             // The quorum text (row 3) has no count beside it: its cell runs across the row.
             if (k > 2 && m_strValue[k].isEmpty()) {
-                put(label(k), A, R, k);
+                put(label(k), A, R, k, true);
                 continue;
             }
             put(label(k), A, B, k);
@@ -490,12 +517,47 @@ QList<ChartText> ResultChartModel::ListTexts(QSize size) const {
         const int bottom = k == 4 && !footer.isEmpty() ? footerTop : y + rh;
         const int leftX = plot.left + (W / 2) / 3;
         const int rightX = plot.left + W / 2;
+        // Each column's items share one size.
         texts.append({m_strListItem[k], QPoint(leftX, y), s, m_clrItem,
-                      Cell(leftX, y, rightX - W / 48, bottom, size), false});
+                      Cell(leftX, y, rightX - W / 48, bottom, size), false, kGroupFirstColumn});
         texts.append({m_strListItem[k + 5], QPoint(rightX, y), s, m_clrItem,
-                      Cell(rightX, y, plot.right, bottom, size), false});
+                      Cell(rightX, y, plot.right, bottom, size), false, kGroupFirstColumn + 1});
     }
     texts.append({footer, QPoint(CentredX((plot.left + plot.right) / 2, footer, s, 15), footerTop), s,
                   m_clrItem, Cell(plot.left, footerTop, plot.right, plot.bottom, size), true});
     return texts;
+}
+
+bool ChartPieLayout::Covers(const QRect& r) const {
+    if (r.isEmpty())
+        return false;
+    const QRect upper = ui::ToQRect(box);
+    const double rx = upper.width() / 2.0;
+    const double ry = upper.height() / 2.0;
+    if (rx <= 0 || ry <= 0)
+        return false;
+    // The point of the rectangle nearest to an ellipse's centre lies inside the ellipse
+    // when they meet (the ellipse is axis-aligned).
+    auto meets = [&](double cx, double cy) {
+        const double x = std::clamp(cx, double(r.left()), double(r.right() + 1));
+        const double y = std::clamp(cy, double(r.top()), double(r.bottom() + 1));
+        const double dx = (x - cx) / rx;
+        const double dy = (y - cy) / ry;
+        return dx * dx + dy * dy <= 1.0;
+    };
+    const double cx = upper.left() + rx;
+    const double cy = upper.top() + ry;
+    return meets(cx, cy) || meets(cx, cy + depth) ||
+           QRect(upper.left(), int(cy), upper.width(), depth + 1).intersects(r);
+}
+
+QRect ChartPieLayout::LabelBox(const ChartPieSlice& s, QSize textSize) {
+    const QPoint at = s.labelOuter;
+    const int top = at.y() - textSize.height() / 2;
+    const int left = s.labelLeft ? at.x() - textSize.width() : at.x() + 1;
+    return QRect(QPoint(left, top), textSize);
+}
+
+QPoint ChartPieLayout::LineEnd(const ChartPieSlice& s, const QRect& box) {
+    return QPoint(s.labelLeft ? box.right() + 1 : box.left() - 1, box.center().y());
 }

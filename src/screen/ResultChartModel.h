@@ -28,7 +28,9 @@ using ChartRect = ui::RECT;
 // drawn inside: the top of the drawn line at the cell's top, left-aligned at the
 // cell's left or centred on the cell by the measured width, made smaller and elided
 // where it does not fit. Cells of one drawing never overlap and stay inside the
-// control.
+// control. Texts of one group (not 0: the bar labels, the bar values, a column of the
+// table or of the list, the pie labels) are drawn in one size, the largest at which every
+// one of them fits.
 struct ChartText {
     QString text;
     QPoint pos;
@@ -36,6 +38,16 @@ struct ChartText {
     ui::COLORREF colour = 0;
     QRect cell;
     bool centred = false;
+    int group = 0;
+};
+
+// Groups of the texts of one drawing.
+enum ChartTextGroup : int {
+    kGroupAlone = 0,
+    kGroupBarValues = 1,
+    kGroupBarLabels = 2,
+    kGroupPieLabels = 3,
+    kGroupFirstColumn = 10, // the table's and the list's columns: kGroupFirstColumn + column
 };
 
 // One bar of CHART_BAR: the bar stands on y + height; the side is `depth` rectangles
@@ -63,11 +75,13 @@ struct ChartPieSlice {
     bool drawn = false; // false for a slice of 0 degrees: no sector and no faces
     QPoint startPoint;  // on the upper ellipse
     QPoint endPoint;
-    int upperStart = 0; // sector of the upper layer (the first one also covers what
-    int upperSpan = 0;  // the truncation of the angles left over)
-    QPoint labelOuter;  // the label line runs from here to labelInner; the text stands here
-    QPoint labelInner;  // (its cell is the plot rectangle: the paint moves a label that would
-    ChartText label;    // leave it or meet another one)
+    int upperStart = 0;     // sector of the upper layer (the first one also covers what
+    int upperSpan = 0;      // the truncation of the angles left over)
+    QPoint labelOuter;      // the label line runs from labelInner to here, where the text stands:
+    QPoint labelInner;      // left of it on the left half of the pie, right of it on the right half
+    bool labelLeft = false; // the label reads towards the left edge (its end at labelOuter)
+    ChartText label;        // its cell: the room on its side of labelOuter, across the plot's
+                            // height (the paint moves a label that would meet another one)
 };
 
 struct ChartPieLayout {
@@ -75,8 +89,20 @@ struct ChartPieLayout {
     QPoint centre;
     int depth = 0;
     QList<ChartPieSlice> slices;
-    bool empty = false; // nothing counted: a plain grey pie, the labels spread evenly
-    QPoint edgeTop;     // the grey left edge of the cylinder runs `depth` pixels down from here
+    bool empty = false;  // nothing counted: a plain grey pie, the labels spread evenly
+    QPoint edgeTop;      // the grey left edge of the cylinder runs `depth` pixels down from here
+    int labelHeight = 0; // the tallest line a label may take: one that height standing at its
+                         // outer point clears the pie at every angle
+
+    // Whether a rectangle meets the pie: the upper ellipse, the lower one moved down by the
+    // depth, or the side between them.
+    bool Covers(const QRect& r) const;
+    // The box of a label of the given size standing at the slice's outer point: its end
+    // there on the left half, its start on the right half, centred on the point's height.
+    static QRect LabelBox(const ChartPieSlice& s, QSize textSize);
+    // Where the label line of the slice ends for a label drawn in box: the point of the
+    // box's edge towards the pie, level with the box's middle (just outside the box).
+    static QPoint LineEnd(const ChartPieSlice& s, const QRect& box);
 };
 
 class ResultChartModel {

@@ -1,16 +1,18 @@
 // Every report list of the program and the voting page, drawn in the three languages: each
 // cell's and heading's text stays inside its cell (laid out and as painted), texts too wide
-// are elided with "…" and keep the whole text as tooltip, and an unchecked check box shows
-// its box.
+// shrink to a readable floor, are then elided with "…" and show the whole text as tooltip,
+// and an unchecked check box shows its box.
 #include <QApplication>
 #include <QCheckBox>
 #include <QGlyphRun>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QRawFont>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QToolTip>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -71,8 +73,29 @@ void FillLongTexts(CListCtrlCl* list) {
     }
 }
 
+// A text made smaller for its cell stops at two thirds of the height its list's font was
+// set to (10 pixels for the lists set to 15, 11 for those set to 16); one still too wide
+// is elided at that size.
+void ExpectReadableFloor(const CellText& t, int fontHeight, const std::string& where) {
+    const int floor = (2 * fontHeight + 1) / 3;
+    EXPECT_GE(t.font.pixelSize(), floor) << where << " shrunk below the readable floor";
+    if (t.elided)
+        EXPECT_EQ(t.font.pixelSize(), floor) << where << " elided before it reached the floor";
+}
+
+// The tooltip a widget shows when the mouse rests at pos ("" for none).
+QString ToolTipAt(QWidget* viewport, QPoint pos) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
+    QApplication::sendEvent(viewport, &help);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
+}
+
 // Every heading and cell in view: its laid-out box inside its cell, its text whole or
-// elided with "…", and the ink painted inside that box.
+// elided with "…" (then shown whole as the tooltip), shrunk no further than the floor,
+// and the ink painted inside that box.
 void ExpectTextsInsideTheirCells(CListCtrlCl* list, const std::string& where) {
     list->show();
     list->scrollToTop();
@@ -90,10 +113,13 @@ void ExpectTextsInsideTheirCells(CListCtrlCl* list, const std::string& where) {
         const CellText heading = header->HeadingTextAt(c);
         const QString whole = header->m_headings.value(c);
         EXPECT_TRUE(section.contains(heading.box)) << column << " heading \"" << whole.toStdString() << "\"";
-        if (heading.elided)
+        ExpectReadableFloor(heading, header->m_nFontHeight, column + " heading");
+        if (heading.elided) {
             EXPECT_TRUE(heading.shown.endsWith(QChar(0x2026))) << column;
-        else
+            EXPECT_EQ(ToolTipAt(header->viewport(), section.center()), whole) << column << " heading";
+        } else {
             EXPECT_EQ(heading.shown, whole) << column;
+        }
         // The headings are black on a light gradient.
         const QRect headingInk = InkBox(headerImage, section.adjusted(1, 0, -1, 0), 110);
         if (!whole.trimmed().isEmpty() && section.right() < header->viewport()->width())
@@ -109,9 +135,11 @@ void ExpectTextsInsideTheirCells(CListCtrlCl* list, const std::string& where) {
             const QString text = list->GetItemText(r, c);
             const std::string at = column + " row " + std::to_string(r) + " \"" + text.toStdString() + "\"";
             EXPECT_TRUE(cell.contains(t.box)) << at;
+            ExpectReadableFloor(t, list->m_nFontHeight, at);
             if (t.elided) {
                 EXPECT_TRUE(t.shown.endsWith(QChar(0x2026))) << at;
                 EXPECT_LT(t.shown.size(), text.size() + 1) << at;
+                EXPECT_EQ(ToolTipAt(list->viewport(), cell.center()), text) << at;
             } else {
                 EXPECT_EQ(t.shown, text) << at;
             }

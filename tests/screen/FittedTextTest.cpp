@@ -50,4 +50,44 @@ TEST(FittedText, ARoomNarrowerThanTheEllipsisDrawsNothing) {
     EXPECT_TRUE(fittedtext::Fit(kFont, QString(), QSize(500, 200)).shown.isEmpty());
 }
 
+TEST(FittedText, ATextTooWideTakesTheLargestSizeAtWhichItFits) {
+    const QString text = QStringLiteral("Fairly satisfied");
+    for (const int width : {250, 301, 333, 371}) {
+        const TextFit fit = fittedtext::Fit(kFont, text, QSize(width, 200));
+        ASSERT_EQ(fit.shown, text) << width;
+        ASSERT_LT(fit.font.pixelSize(), 60) << width;
+        QFont larger = fit.font;
+        larger.setPixelSize(fit.font.pixelSize() + 1);
+        EXPECT_GT(QFontMetrics(larger).horizontalAdvance(text), width) << width;
+    }
+}
+
+// A group's one size is the smallest of the sizes its texts take alone; drawn with it as
+// the cap, each text keeps the floor and the baseline of the size it was given.
+TEST(FittedText, AGroupTakesTheSizeAtWhichEveryTextFits) {
+    const QList<fittedtext::RoomedText> group = {{QStringLiteral("Satisfied"), QSize(400, 200)},
+                                                 {QStringLiteral("Fairly satisfied"), QSize(400, 200)},
+                                                 {QStringLiteral("Due"), QSize(400, 200)}};
+    const int px = fittedtext::GroupPixels(kFont, group);
+    EXPECT_EQ(px, fittedtext::Fit(kFont, group[1].text, group[1].room).font.pixelSize());
+    EXPECT_LT(px, 60);
+    for (const auto& t : group) {
+        const TextFit fit = fittedtext::Fit(kFont, t.text, t.room, nullptr, px);
+        EXPECT_EQ(fit.font.pixelSize(), px) << t.text.toStdString();
+        EXPECT_EQ(fit.shown, t.text);
+        EXPECT_EQ(fit.top, QFontMetrics(kFont).ascent() - QFontMetrics(fit.font).ascent());
+    }
+    // One text that fits at no size above the floor: the group is drawn at the floor, and
+    // that text elided there.
+    const QList<fittedtext::RoomedText> hopeless = {
+        {QStringLiteral("Due"), QSize(400, 200)},
+        {QStringLiteral("Delegates, please press the sign-in key"), QSize(150, 200)}};
+    EXPECT_EQ(fittedtext::GroupPixels(kFont, hopeless), fittedtext::FloorPixels(60));
+    const TextFit elided =
+        fittedtext::Fit(kFont, hopeless[1].text, hopeless[1].room, nullptr, fittedtext::FloorPixels(60));
+    EXPECT_EQ(elided.font.pixelSize(), fittedtext::FloorPixels(60));
+    EXPECT_TRUE(elided.shown.endsWith(QChar(0x2026)));
+    EXPECT_EQ(fittedtext::GroupPixels(kFont, {}), 0);
+}
+
 } // namespace

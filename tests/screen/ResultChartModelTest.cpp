@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
 
 #include "support/QtPrinters.h"
@@ -345,6 +349,118 @@ TEST(ResultChartModel, PieLayout) {
     EXPECT_EQ(p.slices[0].label.pos, p.slices[0].labelOuter);
     for (const ChartPieSlice& s : p.slices)
         EXPECT_TRUE(s.drawn);
+}
+
+// Labels read away from the pie: on the left half a label ends at its outer point, on the
+// right half it starts there; the line ends at the text's edge towards the pie; a label
+// of the layout's height standing at its point clears the pie at every angle.
+TEST(ResultChartModel, PieLabelsStandBesideThePieOnTheirSide) {
+    for (const QSize size : {QSize(1920, 1080), k1024, QSize(800, 600), QSize(315, 300)}) {
+        SCOPED_TRACE(size.width());
+        ResultChartModel m;
+        m.SetDrawMode(CHART_PIE, 2);
+        m.SetVoteData(QStringLiteral("1:1:1:"), QStringLiteral("a:b:c:"), 0xFFFFFF, size);
+        ChartPieLayout p = m.PieLayout(size);
+        ASSERT_GT(p.labelHeight, 0);
+        const QRect control(QPoint(0, 0), size);
+        for (int degrees = 0; degrees < 360; degrees += 5) {
+            SCOPED_TRACE(degrees);
+            ChartPieSlice s = p.slices[0];
+            const double a = degrees * 3.141592 / 180;
+            s.labelOuter = QPoint(int(p.centre.x() + p.box.Width() * std::cos(a) / 1.3),
+                                  int(p.centre.y() - p.box.Height() * std::sin(a) / 1.3));
+            s.labelLeft = s.labelOuter.x() < p.centre.x();
+            const QRect box = ChartPieLayout::LabelBox(s, QSize(size.width() / 6, p.labelHeight));
+            EXPECT_FALSE(p.Covers(box)) << "a label at its point covers the pie";
+            EXPECT_TRUE(control.contains(s.labelOuter));
+            if (s.labelLeft)
+                EXPECT_EQ(box.right() + 1, s.labelOuter.x());
+            else
+                EXPECT_EQ(box.left() - 1, s.labelOuter.x());
+            EXPECT_NEAR(box.center().y(), s.labelOuter.y(), 1);
+            // The line ends just outside the text, on its side towards the pie.
+            const QPoint end = ChartPieLayout::LineEnd(s, box);
+            EXPECT_FALSE(box.contains(end));
+            EXPECT_TRUE(box.adjusted(-1, 0, 1, 0).contains(end));
+            EXPECT_LT(std::abs(end.x() - p.centre.x()), std::abs(box.center().x() - p.centre.x()));
+        }
+        // The pie itself: both ellipses and the side between them, nothing around it.
+        const QRect upper = ui::ToQRect(p.box);
+        EXPECT_TRUE(p.Covers(QRect(p.centre, QSize(1, 1))));
+        EXPECT_TRUE(p.Covers(QRect(p.centre.x(), upper.bottom() + p.depth - 1, 1, 1)));
+        EXPECT_TRUE(p.Covers(QRect(upper.left(), p.centre.y() + p.depth / 2, 1, 1)));
+        EXPECT_FALSE(p.Covers(QRect(p.centre.x(), upper.bottom() + p.depth + 2, 1, 1)));
+        EXPECT_FALSE(p.Covers(QRect(upper.left() - 2, p.centre.y(), 1, 1)));
+        EXPECT_FALSE(p.Covers(QRect(upper.left() + 2, upper.top() + 2, 3, 3))) << "the corner of the box";
+    }
+}
+
+TEST(ResultChartModel, PieLabelRoomsRunFromTheirPointToTheirSide) {
+    ResultChartModel m;
+    m.SetDrawMode(CHART_PIE, 1);
+    m.SetVoteData(kYesNo, kYesNoLabels, 0xFFFFFF, k1024);
+    const ChartPieLayout p = m.PieLayout(k1024);
+    for (const ChartPieSlice& s : p.slices) {
+        SCOPED_TRACE(s.label.text.toStdString());
+        EXPECT_EQ(s.label.group, kGroupPieLabels);
+        EXPECT_EQ(s.labelLeft, s.labelOuter.x() < p.centre.x());
+        EXPECT_EQ(s.label.cell.top(), 102);
+        EXPECT_EQ(s.label.cell.bottom(), 767);
+        if (s.labelLeft) {
+            EXPECT_EQ(s.label.cell.left(), 25);
+            EXPECT_EQ(s.label.cell.right(), s.labelOuter.x() - 1);
+        } else {
+            EXPECT_EQ(s.label.cell.left(), s.labelOuter.x() + 1);
+            EXPECT_EQ(s.label.cell.right(), 1023 - 26);
+        }
+    }
+    // For at 113 degrees reads to the left; not voted at 348 to the right.
+    EXPECT_TRUE(p.slices[0].labelLeft);
+    EXPECT_FALSE(p.slices[3].labelLeft);
+}
+
+// Each set of texts that belong together is one group: the bar values, the bar labels,
+// each column of a table (a text across its row alone), each column of the list.
+TEST(ResultChartModel, TextsThatBelongTogetherAreGrouped) {
+    ResultChartModel m;
+    m.SetDrawMode(CHART_BAR, 1);
+    m.SetVoteData(kYesNo, kYesNoLabels, 0xFFFFFF, k1024);
+    for (const ChartBar& b : m.BarLayout(k1024).bars) {
+        EXPECT_EQ(b.value.group, kGroupBarValues);
+        EXPECT_EQ(b.label.group, kGroupBarLabels);
+    }
+    EXPECT_EQ(m.TitleText(k1024).group, kGroupAlone);
+    EXPECT_EQ(m.CaptionText(k1024).group, kGroupAlone);
+
+    m.m_nPercentLayout = 1;
+    m.SetDrawMode(CHART_TABLE, 1);
+    QMap<int, QSet<int>> columnsOfGroup;
+    for (const ChartText& t : m.TableTexts(k1024)) {
+        EXPECT_NE(t.group, kGroupAlone) << t.text.toStdString();
+        columnsOfGroup[t.group].insert(t.pos.x());
+    }
+    EXPECT_EQ(columnsOfGroup.size(), 4); // label, count, unit, percentage
+    for (const QSet<int>& xs : columnsOfGroup)
+        EXPECT_EQ(xs.size(), 1);
+
+    ResultChartModel counts;
+    counts.SetDrawMode(CHART_TABLE, 7);
+    counts.SetVoteData(QStringLiteral("15:12:3:::"), QStringLiteral("应到:已到:未到:已过半数::"), 0xFFFFFF,
+                       k1024);
+    const QList<ChartText> signIn = counts.TableTexts(k1024);
+    const auto quorum = std::find_if(signIn.cbegin(), signIn.cend(),
+                                     [](const ChartText& t) { return t.text == QStringLiteral("已过半数"); });
+    ASSERT_NE(quorum, signIn.cend());
+    EXPECT_EQ(quorum->group, kGroupAlone);            // across its row
+    EXPECT_EQ(signIn.first().group, signIn[3].group); // 应到 and 已到 in one column
+
+    m.SetDrawMode(CHART_LIST, 1);
+    m.SetTextList(QStringLiteral("a:b:c:::d:e:f:"), QString(), 0xFFFFFF);
+    const QList<ChartText> list = m.ListTexts(k1024);
+    EXPECT_EQ(list[0].group, list[2].group);
+    EXPECT_EQ(list[1].group, list[3].group);
+    EXPECT_NE(list[0].group, list[1].group);
+    EXPECT_EQ(list.last().group, kGroupAlone); // the footer
 }
 
 TEST(ResultChartModel, ZeroDegreeSliceKeepsItsLabelOnly) {

@@ -90,6 +90,13 @@ TEST_F(ChartPaint, BarsOfZeroHeightShowOnlyTheirTexts) {
     EXPECT_GT(Count(img, QRect(b.value.pos, QSize(b.width, 50)), kTitle), 20);
 }
 
+// Where a pie label's first or last characters stand: beside its outer point, on the side
+// away from the pie, level with it.
+QRect BesideOuterPoint(const ChartPieSlice& s) {
+    const QPoint at = s.labelOuter;
+    return QRect(s.labelLeft ? at.x() - 60 : at.x() + 1, at.y() - 25, 60, 50);
+}
+
 QPoint OnEllipse(const ChartPieLayout& p, double degrees, double fraction) {
     const double a = degrees * M_PI / 180;
     return QPoint(int(p.centre.x() + fraction * (p.box.Width() / 2) * std::cos(a)),
@@ -108,7 +115,7 @@ TEST_F(ChartPaint, PieUpperAndLowerLayer) {
         EXPECT_EQ(s.colour, 2 * i);
         EXPECT_EQ(At(img, OnEllipse(p, inside, 0.7).x(), OnEllipse(p, inside, 0.7).y()),
                   ResultChartModel::BrightColour(s.colour));
-        EXPECT_GT(Count(img, QRect(s.label.pos, QSize(60, 50)), kTitle), 20);
+        EXPECT_GT(Count(img, BesideOuterPoint(s), kTitle), 20);
     }
     // Below the front of the pie (270 degrees, in the third slice) the lower layer shows.
     const QPoint front(p.centre.x(), p.box.bottom + p.depth / 2);
@@ -147,7 +154,7 @@ TEST_F(ChartPaint, PieSliceOfZeroDegreesPaintsNothing) {
     EXPECT_EQ(At(img, q3.x(), q3.y()), ResultChartModel::BrightColour(2));
     EXPECT_EQ(Count(img, img.rect(), ResultChartModel::BrightColour(1)), 0);
     // Its label stays.
-    EXPECT_GT(Count(img, QRect(p.slices[1].label.pos, QSize(60, 50)), kTitle), 20);
+    EXPECT_GT(Count(img, BesideOuterPoint(p.slices[1]), kTitle), 20);
 }
 
 TEST_F(ChartPaint, PieOfAnAllZeroYesNoResultIsEmpty) {

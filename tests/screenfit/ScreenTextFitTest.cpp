@@ -5,11 +5,15 @@
 // the name grid are painted with the boxes of the drawn texts recorded. A box that
 // leaves its cell or the window, or meets another text's box, fails; so does ink of
 // the text colour anywhere outside the recorded boxes (the boxes are the drawing's, not
-// an estimate), and a text that was not drawn at all.
+// an estimate), and a text that was not drawn at all. The texts of one group (a chart's
+// labels, a column of its table) must share one size, the largest at which all of them
+// fit; a pie label must cover no slice, and its line must end at the text's edge.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QImage>
+#include <QMap>
+#include <algorithm>
 #include <vector>
 
 #include "core/ConfApp.h"
@@ -34,7 +38,8 @@ struct Language {
 const Language kLanguages[] = {{"zh_CN", "/System/Menu/menu.ini"},
                                {"en", "/System/Menu/menu_e.ini"},
                                {"zh_TW", "/System/Menu/menu_p.ini"}};
-const QSize kSizes[] = {{1920, 1080}, {1366, 768}, {1280, 720}, {1024, 768}};
+// The sizes of the settings' list, and the smallest a stored setting places (800 x 600).
+const QSize kSizes[] = {{1920, 1080}, {1366, 768}, {1280, 720}, {1024, 768}, {800, 600}};
 const int kVoters[] = {0, 1, 250};
 
 // Names of 13 characters, as wide as names come (one em each).
@@ -176,12 +181,94 @@ void SaveForReview(const QImage& image, const QString& name) {
     EXPECT_TRUE(image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"))) << name.toStdString();
 }
 
+// The texts of one group (a chart's bar labels, its bar values, its pie labels, a column
+// of its table or list) share one size, the largest at which every one of them fits: at
+// one pixel more at least one of them would be wider or taller than its room, unless the
+// group stands at the size it was given.
+void ExpectOneSizePerGroup(const QImage& image, const TextRecord& record, int pieLabelHeight,
+                           const std::string& where) {
+    QMap<int, QList<DrawnText>> groups;
+    for (const DrawnText& t : record)
+        if (t.group != kGroupAlone)
+            groups[t.group].append(t);
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        const QList<DrawnText>& texts = it.value();
+        const std::string group =
+            where + " group " + std::to_string(it.key()) + " (" + texts.first().text.toStdString() + ", ...)";
+        const int px = texts.first().pixelSize;
+        bool oneLarger = false;
+        for (const DrawnText& t : texts) {
+            EXPECT_EQ(t.pixelSize, px) << group << ": " << t.text.toStdString() << " in another size";
+            if (px >= t.nominalPixels)
+                continue;
+            QFont larger = t.font;
+            larger.setPixelSize(px + 1);
+            const QFontMetrics fm(larger, &image);
+            const int roomHeight =
+                it.key() == kGroupPieLabels ? std::min(t.cell.height(), pieLabelHeight) : t.cell.height();
+            if (fm.horizontalAdvance(t.text) > t.cell.width() || fm.height() > roomHeight)
+                oneLarger = true;
+        }
+        if (px < texts.first().nominalPixels)
+            EXPECT_TRUE(oneLarger) << group << ": every text would fit at " << px + 1 << " pixels";
+    }
+}
+
+// The colours of the slices, and the greys of an empty pie (which white text smoothed on
+// a black plot also makes).
+bool IsPieColour(QRgb c, bool blackPlot) {
+    for (int i = 0; i < ResultChartModel::kSeriesColours; ++i)
+        if (c == ui::ToQColor(ResultChartModel::BrightColour(i)).rgb() ||
+            c == ui::ToQColor(ResultChartModel::DarkColour(i)).rgb())
+            return true;
+    return !blackPlot && (c == qRgb(0x80, 0x80, 0x80) || c == qRgb(0xC0, 0xC0, 0xC0));
+}
+
+// No pie label covers a slice (no pixel of the pie's colours inside a label's box), no
+// label line runs through a text, and each line ends at its text's edge towards the pie
+// (a black pixel just outside the box; not told apart on a black plot).
+void ExpectPieLabelsBesideThePie(const QImage& image, const TextRecord& record, const ChartPieLayout& pie,
+                                 bool blackPlot, const std::string& where) {
+    const QRgb black = qRgb(0, 0, 0);
+    for (const DrawnText& t : record) {
+        if (t.group != kGroupPieLabels)
+            continue;
+        const std::string label = where + " pie label " + t.text.toStdString();
+        int pieInk = 0, lineInk = 0;
+        const QRect box = t.box.intersected(image.rect());
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QRgb c = image.pixel(x, y) | 0xFF000000u;
+                pieInk += IsPieColour(c, blackPlot) ? 1 : 0;
+                lineInk += c == black ? 1 : 0;
+            }
+        EXPECT_EQ(pieInk, 0) << label << " covers the pie";
+        if (blackPlot)
+            continue;
+        EXPECT_EQ(lineInk, 0) << label << ": its line runs through it";
+        const auto slice = std::find_if(pie.slices.cbegin(), pie.slices.cend(),
+                                        [&](const ChartPieSlice& s) { return s.label.text == t.text; });
+        ASSERT_NE(slice, pie.slices.cend()) << label;
+        const int x = slice->labelLeft ? t.box.right() + 1 : t.box.left() - 1;
+        int end = 0;
+        for (int y = t.box.top(); y <= t.box.bottom(); ++y)
+            end += image.rect().contains(x, y) && (image.pixel(x, y) | 0xFF000000u) == black ? 1 : 0;
+        EXPECT_GT(end, 0) << label << ": its line does not reach its "
+                          << (slice->labelLeft ? "right" : "left") << " edge";
+    }
+}
+
 void CheckChart(const CResultChart& chart, const std::string& where, const QString& reviewName = QString()) {
     TextRecord record;
     const_cast<CResultChart&>(chart).SetTextRecord(&record);
     const QImage image = chart.RenderImage();
     const_cast<CResultChart&>(chart).SetTextRecord(nullptr);
+    SCOPED_TRACE(where);
     ExpectTextsInside(image, record, TextsToDraw(chart.Model(), chart.size()), where);
+    const ChartPieLayout pie = chart.Model().PieLayout(chart.size());
+    ExpectOneSizePerGroup(image, record, pie.labelHeight, where);
+    if (chart.Model().DrawMode() == CHART_PIE)
+        ExpectPieLabelsBesideThePie(image, record, pie, chart.Model().PlotColour() == kBlack, where);
     if (!reviewName.isEmpty())
         SaveForReview(image, reviewName);
 }
@@ -242,18 +329,23 @@ TEST_P(ScreenTextFit, ResultDialogViewsOfEveryKind) {
                         ASSERT_EQ(screen->m_wndChart.size(), size);
                         // Tables, bars and pies of a motion, a satisfaction poll and a
                         // five-candidate election at 1920 x 1080 with 250 voters.
-                        const bool review = size == QSize(1920, 1080) && voters == 250 && flag == "2" &&
+                        // (With one voter, who did not vote: a pie of one slice.)
+                        const bool review = (voters == 250 || (voters == 1 && type == 0)) && flag == "2" &&
                                             (type == 0 || type == 3 || type == 6) && (layout == 1 || !yesNo);
                         const QString reviewName =
-                            review ? QStringLiteral("screen_%1_type%2_%3")
+                            review ? QStringLiteral("screen_%1_%2_voters%3_type%4_%5")
                                          .arg(QLatin1String(kLanguages[GetParam().language].name))
+                                         .arg(size.width())
+                                         .arg(voters)
                                          .arg(type)
                                          .arg(QLatin1String(mode == CHART_TABLE ? "table"
                                                             : mode == CHART_BAR ? "bars"
                                                                                 : "pie"))
                                    : QString();
                         CheckChart(screen->m_wndChart, where + " (screen)", reviewName);
-                        CheckChart(dlg.m_chart, where + " (dialog)");
+                        CheckChart(dlg.m_chart, where + " (dialog)",
+                                   review && size == QSize(1024, 768) ? reviewName + QStringLiteral("_dialog")
+                                                                      : QString());
                         // The voting page's own chart shows the same result in its smaller box.
                         CResultChart page;
                         page.resize(kVotePageChart);
@@ -262,7 +354,10 @@ TEST_P(ScreenTextFit, ResultDialogViewsOfEveryKind) {
                         page.m_nPercentLayout = layout;
                         page.SetDrawMode(screen->m_wndChart.Model().DrawMode(), dlg.Kind());
                         page.SetVoteData(dlg.m_strResult, dlg.Labels(), kInk);
-                        CheckChart(page, where + " (voting page)");
+                        CheckChart(page, where + " (voting page)",
+                                   review && size == QSize(1024, 768)
+                                       ? reviewName + QStringLiteral("_votingpage")
+                                       : QString());
                     }
                     dlg.hide();
                 }
