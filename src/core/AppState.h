@@ -43,12 +43,12 @@ struct AppState {
     int32_t m_bLinkReady = 0;
     int32_t m_bScanFailed = 0;
     // The link under faults (the link writes these, pages and windows read them).
-    // The port in use has failed and is being opened again; the polls go on counting
-    // meanwhile, without writing.
+    // The link is down: its port failed (the polls go on counting meanwhile, without
+    // writing), or a whole pass of polls brought no reply; up again with the first reply.
     int32_t m_bLinkDown = 0;
-    // How often the port in use has failed since start.
+    // How often the link has gone down since start.
     uint32_t m_nLinkLosses = 0;
-    // Set when the port fails: a reply of "not signed in" does not clear a sign-in
+    // Set when the link goes down: a reply of "not signed in" does not clear a sign-in
     // recorded before, a reply of "no key" does not clear a key (a different key still
     // replaces it). Cleared by the start of a sign-in (signed-in states) and of a vote
     // (keys), which read those states afresh.
@@ -57,4 +57,8 @@ struct AppState {
     // Replies read from each unit since start (index: unit number minus one); a page
     // compares two readings to find the units that did not answer between them.
     std::array<uint32_t, MAX_UNITS> m_unitReplies{};
+    // m_unitReplies as the final pass of the last sign-in (poll B) and of the last vote
+    // (poll C) began: a unit whose count is still the same gave no reply to that pass.
+    std::array<uint32_t, MAX_UNITS> m_repliesAtSignInFinal{};
+    std::array<uint32_t, MAX_UNITS> m_repliesAtVoteFinal{};
 };

@@ -49,6 +49,9 @@ int CConferenceLink::OpenPort() {
 void CConferenceLink::SendCommand(int word) {
     const LinkFrame frame = LinkFrame::FromCommand(word);
     std::copy(frame.b.begin(), frame.b.end(), g_pLinkTxBuf);
+    // A poll counts toward a pass without replies whether or not it could be written.
+    if ((word & 0xFFFF00) == LINK_CMD_POLL_UNIT)
+        NotePolled(word & 0xFF);
     if (!m_bPortFailed) {
         const int written = serial::Write(g_nLinkPort, g_pLinkTxBuf, 4);
         if (written >= 0 || !m_bPortInUse)
@@ -109,51 +112,85 @@ void CConferenceLink::OnPortFailed() {
     if (m_bPortFailed)
         return;
     m_bPortFailed = 1;
-    m_bPortSettling = 0;
     m_nCarryLen = 0;
     serial::Close(g_nLinkPort);
+    SetTimer(TIMER_PORT_REOPEN, LINK_REOPEN_MS);
+    LinkLost(true);
+}
+
+void CConferenceLink::LinkLost(bool tellHost) {
     // What the units entered before stays entered, whatever a central unit that comes
     // back reset may say.
     theApp.m_bKeepSignIns = 1;
     theApp.m_bKeepKeys = 1;
-    SetTimer(TIMER_PORT_REOPEN, LINK_REOPEN_MS);
-    // A port that failed again right after it opened was never back: told once.
+    m_silenceClock.invalidate();
+    // A link that was down already (a port that failed again right after it opened, a
+    // silent line whose port then fails) was never back: told once.
     if (theApp.m_bLinkDown)
         return;
     theApp.m_bLinkDown = 1;
     ++theApp.m_nLinkLosses;
-    if (m_pHost)
+    if (tellHost && m_pHost)
         m_pHost->LinkStateChanged(true);
 }
 
-void CConferenceLink::ReopenPort() {
-    if (!m_bPortFailed) {
-        KillTimer(TIMER_PORT_REOPEN);
-        // Open for a whole period without failing: the port is back.
-        if (m_bPortSettling) {
-            m_bPortSettling = 0;
-            theApp.m_bLinkDown = 0;
-            if (m_pHost)
-                m_pHost->LinkStateChanged(false);
-        }
+void CConferenceLink::NoteAnswer() {
+    m_polledSinceAnswer.reset();
+    m_silenceClock.invalidate();
+    if (!theApp.m_bLinkDown || m_bPortFailed)
+        return;
+    theApp.m_bLinkDown = 0;
+    if (m_pHost)
+        m_pHost->LinkStateChanged(false);
+}
+
+void CConferenceLink::NotePolled(int unit) {
+    if (unit >= 1 && unit <= MAX_UNITS)
+        m_polledSinceAnswer.set(size_t(unit - 1));
+}
+
+void CConferenceLink::CheckSilence() {
+    // The search judges its own probes; a link that is down waits for an answer.
+    if (theApp.m_bLinkDown || m_bScanning) {
+        m_silenceClock.invalidate();
         return;
     }
+    const int units = std::clamp(static_cast<int>(theApp.m_nUnitCount), 0, MAX_UNITS);
+    bool all = units > 0 && static_cast<int>(m_polledSinceAnswer.count()) >= units;
+    for (int i = 0; all && i < units; ++i)
+        all = m_polledSinceAnswer.test(size_t(i));
+    if (!all) {
+        m_silenceClock.invalidate();
+        return;
+    }
+    // The reply to the last poll of the pass may still be on its way.
+    if (!m_silenceClock.isValid())
+        m_silenceClock.start();
+    else if (m_silenceClock.elapsed() >= kSilenceMs)
+        LinkLost(true);
+}
+
+void CConferenceLink::ReopenPort() {
+    KillTimer(TIMER_PORT_REOPEN);
+    if (!m_bPortFailed)
+        return;
     serial::Close(g_nLinkPort); // what an earlier try left half set up
     if (OpenPort()) {
-        // Written to again from now on; back once it has stayed open until the next
-        // turn of the timer (a terminal whose other side is gone opens, then fails).
+        // Written to again from now on; the link is back only when a unit answers (a
+        // terminal whose other side is gone opens, then fails, or answers nothing).
         m_bPortFailed = 0;
-        m_bPortSettling = 1;
     } else {
         serial::Close(g_nLinkPort);
+        SetTimer(TIMER_PORT_REOPEN, LINK_REOPEN_MS);
     }
 }
 
 void CConferenceLink::EndPortRepair() {
     m_bPortInUse = 0;
     m_bPortFailed = 0;
-    m_bPortSettling = 0;
     m_nKeptWords = 0;
+    m_polledSinceAnswer.reset();
+    m_silenceClock.invalidate();
     theApp.m_bLinkDown = 0;
     KillTimer(TIMER_PORT_REOPEN);
 }
@@ -174,6 +211,9 @@ int CConferenceLink::Scan(const uint8_t* p, int n, int* frames) {
             ++i;
             continue;
         }
+        // A valid frame from a unit shows that the central unit answers.
+        if (f.b[2] >= 1 && f.b[2] <= MAX_UNITS)
+            NoteAnswer();
         if (f.b[0] == LINK_FRAME_REPLY)
             ApplyReply(f.b[1], f.b[2]);
         else
@@ -366,6 +406,8 @@ void CConferenceLink::LinkTick() {
             } else {
                 m_bScanning = 0;
                 theApp.m_bScanFailed = 1;
+                // The search's probes brought no answer: down, as the connect dialog says.
+                LinkLost(false);
             }
         }
     }
@@ -423,6 +465,7 @@ void CConferenceLink::LinkTick() {
         SendCommand(m_nPendingWord);
     }
 
+    CheckSilence();
     CarryOutWindowRequests();
 }
 
@@ -455,11 +498,14 @@ void CConferenceLink::OnTimer(int id) {
         break;
     case TIMER_SIGNIN_POLL:
         KillTimer(id);
+        // Only replies read from here on answer the final pass.
+        theApp.m_repliesAtSignInFinal = theApp.m_unitReplies;
         m_bPollB = 1;
         m_nPollBUnit = 0;
         break;
     case TIMER_VOTE_POLL:
         KillTimer(id);
+        theApp.m_repliesAtVoteFinal = theApp.m_unitReplies;
         m_bPollC = 1;
         m_nPollCUnit = 0;
         break;

@@ -13,18 +13,29 @@
 //     // after showing the connect dialog:   m_link.Start();  (search request, 30 ms tick)
 //     // the line check:                     m_link.SetTickPeriod(1) / SetTickPeriod(0)
 //
-// The port the central unit answered on is the port in use. When it fails (a read or
-// write error, the device gone), the link closes it and opens it again once a second;
-// it is back when it has stayed open for a whole second. Meanwhile the tick goes on as
+// The link's state (theApp.m_bLinkDown, one state for the whole program) comes from
+// the replies. The link is down when the port in use fails (a read or write error, the
+// device gone), when every unit has been polled once since the last valid frame from a
+// unit (a reply or a microphone event) and kSilenceMs more have passed without one, or
+// when a search ends without an answer. It is back on the first valid frame from a
+// unit after that; a port that merely opens again proves nothing. The host is told
+// when the link goes and when it is back, except for a search that fails: the connect
+// dialog tells of that, and a new search starts from a link that is up.
+//
+// A failed port is closed and opened again once a second. Meanwhile the tick goes on as
 // usual: it takes requests, the polls count their passes one unit per tick and report
 // their ends, only no frame is written; units that do not answer keep what they last
 // reported, so a final pass ends in its normal time. The words other than polls that
 // could not be written (at most kKeptWords, the latest) go out first, one per tick,
 // once the port is open again; an operation whose begin and end words both fell into
-// that time is dropped whole. From the failure on, replies of "not signed in" and "no
-// key" do not clear what a unit had entered before (theApp.m_bKeepSignIns,
-// m_bKeepKeys). The host is told when the port goes and when it is back. A new search
-// (LINK_MODE_SCAN) ends all of that.
+// that time is dropped whole. On a port that is open but silent every frame is written
+// as usual, so the central unit is found again with its first reply. From the loss on,
+// replies of "not signed in" and "no key" do not clear what a unit had entered before
+// (theApp.m_bKeepSignIns, m_bKeepKeys). A new search (LINK_MODE_SCAN) ends all of that.
+//
+// As a final pass of a sign-in or a vote begins, the replies read from each unit so far
+// are noted (theApp.m_repliesAtSignInFinal, m_repliesAtVoteFinal): a unit whose count
+// has not grown by the pass's end gave no reply to the pass itself.
 //
 // Received bytes are a stream of four-byte frames without a framing byte: the parser
 // takes a frame where four bytes add up to 0xFF and the first is a frame type it knows,
@@ -34,9 +45,11 @@
 // Everything runs on the user-interface thread; nothing here is locked.
 #include <QElapsedTimer>
 #include <QObject>
+#include <bitset>
 #include <cstdint>
 #include <map>
 
+#include "core/AppState.h"
 #include "link/LinkHost.h"
 #include "link/LinkProtocol.h"
 
@@ -116,12 +129,12 @@ public:
     // cleared by a new search): from then on a failure of that port is repaired.
     int m_bPortInUse = 0;
     int m_bPortFailed = 0;
-    // Opened again, and not yet open for a whole period of TIMER_PORT_REOPEN: the
-    // operator still sees the link as down.
-    int m_bPortSettling = 0;
 
     // The most words kept for a port that is being repaired.
     static constexpr int kKeptWords = 8;
+    // How long after the poll that completed a pass without replies the link waits for
+    // a late reply before it counts as down.
+    static constexpr int kSilenceMs = 300;
 
 private:
     // Parses n bytes at p; returns the number of bytes at the end that start no
@@ -136,6 +149,14 @@ private:
     void OnPortFailed();
     void ReopenPort();
     void EndPortRepair();
+    // A valid frame from a unit arrived: the link is up (back, when it was down).
+    void NoteAnswer();
+    // A poll frame was written to unit `unit`.
+    void NotePolled(int unit);
+    // Every unit polled since the last answer, and the grace over: down.
+    void CheckSilence();
+    // The link goes down: what the units entered is kept; the host is told once.
+    void LinkLost(bool tellHost);
 
     ILinkHost* m_pHost = nullptr;
     std::map<int, QTimer*> m_timers;
@@ -149,4 +170,8 @@ private:
     // Words that could not be written while the port was failed, oldest first.
     int m_keptWords[kKeptWords] = {};
     int m_nKeptWords = 0;
+    // Units polled since the last valid frame from a unit (index: unit number minus one),
+    // and since when every unit of m_nUnitCount has been among them.
+    std::bitset<MAX_UNITS> m_polledSinceAnswer;
+    QElapsedTimer m_silenceClock;
 };

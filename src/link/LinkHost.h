@@ -10,7 +10,8 @@ public:
     virtual void HideMain() = 0;
     // theApp.m_bShowMain was set: show the main window centred (CMainDlg::ShowCentered).
     virtual void ShowMainCentered() = 0;
-    // The port in use failed (down) or is open again (up). Called once for each change,
-    // from the tick or from the reopening timer.
+    // The link went down (its port failed, or a whole pass of polls brought no reply) or
+    // is back (a unit answered again). Called once for each change, from the tick or
+    // from the parse of received bytes.
     virtual void LinkStateChanged(bool down) { (void)down; }
 };

@@ -5,14 +5,19 @@
 #include "core/ConfApp.h"
 #include "core/UiText.h"
 
+std::array<uint32_t, MAX_UNITS>& CLinkLossWatch::PassStart() const {
+    return m_pass == FinalPass::SignIn ? theApp.m_repliesAtSignInFinal : theApp.m_repliesAtVoteFinal;
+}
+
 void CLinkLossWatch::Start() {
     m_nLosses = theApp.m_nLinkLosses;
     m_bDownAtStart = theApp.m_bLinkDown != 0;
-    m_replies = theApp.m_unitReplies;
 }
 
 void CLinkLossWatch::BeforeFinalPass() {
-    m_replies = theApp.m_unitReplies;
+    // Until the link notes the pass's start (its first poll follows half a second after
+    // the stop word), nothing read counts as an answer to it.
+    PassStart() = theApp.m_unitReplies;
 }
 
 bool CLinkLossWatch::LinkLost() const {
@@ -22,7 +27,7 @@ bool CLinkLossWatch::LinkLost() const {
 QList<int> CLinkLossWatch::Silent(int units) const {
     QList<int> silent;
     for (int n = 1; n <= std::clamp(units, 0, MAX_UNITS); ++n)
-        if (theApp.m_unitReplies[size_t(n - 1)] == m_replies[size_t(n - 1)])
+        if (theApp.m_unitReplies[size_t(n - 1)] == PassStart()[size_t(n - 1)])
             silent << n;
     return silent;
 }

@@ -181,7 +181,7 @@ private:
     QStringList Signs() const;
 
     // Whether the link failed while the sign-in ran, and who did not answer its end.
-    CLinkLossWatch m_linkWatch;
+    CLinkLossWatch m_linkWatch{CLinkLossWatch::FinalPass::SignIn};
     // The first database error of each run of the procedure (the refresh reads the
     // meeting database every second).
     CMessageOnce m_refreshErrors;

@@ -253,7 +253,7 @@ private:
 
     ui::WindowTimers m_timers;
     // Whether the link failed while the vote ran, and who did not answer its end.
-    CLinkLossWatch m_linkWatch;
+    CLinkLossWatch m_linkWatch{CLinkLossWatch::FinalPass::Vote};
     // What the live display showed last: it is drawn again only when one changed.
     QString m_strLiveShown;
     QSize m_liveScreenSize, m_livePageSize;

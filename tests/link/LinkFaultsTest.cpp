@@ -218,10 +218,13 @@ TEST_F(LinkDeviceTest, WhileTheDeviceIsAwayThePollGoesOnAndIsBackWithinTwoSecond
     EXPECT_GE(polled.size(), kUnits); // every unit number, more than once
     EXPECT_TRUE(link->PortFailed());  // a reopening fails while the device is away
 
-    // Back for a moment only (a terminal whose other side went again): the operator was
-    // told of the loss once, and hears nothing of this.
+    // Open for a moment only, with nothing answering (a terminal whose other side went
+    // again): the operator was told of the loss once, and hears nothing of this.
+    sim.SetAnswering(false);
+    sim.ClearFrames();
     ASSERT_TRUE(sim.Plug());
     ASSERT_TRUE(WaitUntil([&] { return !link->PortFailed(); }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return !sim.Frames().isEmpty(); }, 3000)); // written to again
     sim.Unplug();
     ASSERT_TRUE(WaitUntil([&] { return link->PortFailed(); }));
     testsupport::Spin(LINK_REOPEN_MS + 200);
@@ -230,15 +233,15 @@ TEST_F(LinkDeviceTest, WhileTheDeviceIsAwayThePollGoesOnAndIsBackWithinTwoSecond
     EXPECT_EQ(theApp.m_nLinkLosses, 1u);
 
     sim.ClearFrames();
+    sim.SetAnswering(true);
     ASSERT_TRUE(sim.Plug());
     QElapsedTimer back;
     back.start();
     ASSERT_TRUE(WaitUntil([&] { return !sim.Frames().isEmpty(); }, 3000));
     EXPECT_LT(back.elapsed(), 2000);
     EXPECT_FALSE(link->PortFailed());
-    // Open for a whole second: back.
+    // The first reply: back.
     ASSERT_TRUE(WaitUntil([&] { return theApp.m_bLinkDown == 0; }, 3000));
-    EXPECT_LT(back.elapsed(), 2000 + LINK_REOPEN_MS);
     EXPECT_FALSE(link->IsTimerActive(TIMER_PORT_REOPEN));
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("LinkDown"), QStringLiteral("LinkUp")}));
     // The poll goes on from where its count stands; every unit is polled again.

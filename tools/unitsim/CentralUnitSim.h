@@ -61,7 +61,9 @@ public:
     int ChairCount() const { return m_nChairs; }
     SimUnit& Unit(int k) { return m_units[static_cast<size_t>(k - 1)]; }
     const SimUnit& Unit(int k) const { return m_units[static_cast<size_t>(k - 1)]; }
-    // false: the unit reads the line but answers nothing (no central unit on this port).
+    // false: silent. The terminal stays open and every word is read and followed, but
+    // nothing is sent: no replies, no microphone events (no central unit on this port,
+    // or a cable pulled behind it).
     void SetAnswering(bool on) { m_bAnswering = on; }
 
     // ---- delegates; each returns whether the unit took the action ----

@@ -1,7 +1,9 @@
 // unitsim: a simulated central unit on a pseudo-terminal, for people. Delegates sign
 // in and vote by themselves, one after another in the seconds after a start word, and
 // now and then one asks for the floor; the words the program sends and what the
-// delegates do are printed as they happen.
+// delegates do are printed as they happen. A silent central unit (--silent, or SIGUSR1
+// while it runs, which switches between answering and silent) keeps its terminal open
+// and reads every word, but answers nothing: a cable pulled behind the port.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,8 +21,9 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
-void OnSignal(int) {
-    const char c = 1;
+// One byte per signal through the pipe: 'q' ends the program, 's' switches silence.
+void OnSignal(int sig) {
+    const char c = sig == SIGUSR1 ? 's' : 'q';
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
 }
 
@@ -110,7 +113,10 @@ int main(int argc, char** argv) {
                                   QStringLiteral("S"), QStringLiteral("1"));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Print the unit polls too."));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Print nothing after the start."));
-    parser.addOptions({units, chairs, link, ini, port, seed, verbose, quiet});
+    const QCommandLineOption silent(QStringLiteral("silent"),
+                                    QStringLiteral("Answer nothing (SIGUSR1 switches between answering and "
+                                                   "silent)."));
+    parser.addOptions({units, chairs, link, ini, port, seed, verbose, quiet, silent});
     parser.process(app);
 
     const int nUnits = text::WToI(parser.value(units));
@@ -137,6 +143,8 @@ int main(int argc, char** argv) {
     }
     sim.SetUnitCount(nUnits);
     sim.SetChairCount(nChairs);
+    bool answering = !parser.isSet(silent);
+    sim.SetAnswering(answering);
 
     QString device = sim.SlavePath();
     if (parser.isSet(link)) {
@@ -168,19 +176,34 @@ int main(int argc, char** argv) {
                          [](const QString& what) { Print(QStringLiteral("   ") + what); });
     }
 
-    Print(QStringLiteral("unitsim: central unit with %1 units on %2").arg(nUnits).arg(device));
+    Print(QStringLiteral("unitsim: central unit with %1 units on %2%3")
+              .arg(nUnits)
+              .arg(device, answering ? QString() : QStringLiteral(", silent")));
     if (parser.isSet(ini))
         Print(QStringLiteral("unitsim: %1 of %2 points at it").arg(key, parser.value(ini)));
     else
         Print(QStringLiteral("unitsim: to use it, put into System/serial.ini of the program:\n[Ports]\n%1=%2")
                   .arg(key, device));
 
-    // SIGINT and SIGTERM end the event loop, so the link is removed on the way out.
+    // SIGINT and SIGTERM end the event loop, so the link is removed on the way out;
+    // SIGUSR1 switches between answering and silent.
     if (::pipe(g_signalPipe) == 0) {
         std::signal(SIGINT, OnSignal);
         std::signal(SIGTERM, OnSignal);
+        std::signal(SIGUSR1, OnSignal);
         auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&] {
+            char c = 0;
+            if (::read(g_signalPipe[0], &c, 1) != 1)
+                return;
+            if (c != 's') {
+                QCoreApplication::quit();
+                return;
+            }
+            answering = !answering;
+            sim.SetAnswering(answering);
+            Print(answering ? QStringLiteral("unitsim: answering again") : QStringLiteral("unitsim: silent"));
+        });
     }
     const int rc = app.exec();
     sim.Close();
