@@ -11,6 +11,7 @@
 #include "controls/ResPicture.h"
 #include "core/Built.h"
 #include "core/ConfApp.h"
+#include "core/DbError.h"
 #include "core/Help.h"
 #include "core/MeetingPaths.h"
 #include "core/MottagSet.h"
@@ -250,13 +251,15 @@ bool CHoldMeetingDlg::OnInitDialog() {
     m_strMeetingDate = select.m_strMeetingDate;
     m_strBannerPath = select.m_strBannerPath;
 
-    // 8. Banner, 9. the screen.
-    CScreenDlg::CreateScreenWindow();
-    ShowBanner();
-    SetUpScreen();
-
-    // 10 - 13.
-    CreatePages();
+    // 8. Banner, 9. the screen, 10 - 13 the pages: the reads of one opening give at
+    // most one database message (the first), however many of them fail.
+    {
+        DbOneMessage once;
+        CScreenDlg::CreateScreenWindow();
+        ShowBanner();
+        SetUpScreen();
+        CreatePages();
+    }
     LayOut();
     return true;
 }
