@@ -11,7 +11,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sqlite3.h>
 
 #include "PrepTestUtil.h"
 #include "core/MeetingDb.h"
@@ -19,6 +18,7 @@
 #include "prep/DelegateDlg.h"
 #include "prep/MeetingSetDlg.h"
 #include "prep/MotionDlg.h"
+#include "support/DbHolder.h"
 #include "support/TestSupport.h"
 
 using namespace preptest;
@@ -26,31 +26,6 @@ using namespace preptest;
 namespace {
 
 const QString kSystemDb = QStringLiteral("/System/SystemData.mdb");
-
-// Another connection with an exclusive transaction open on a database file.
-class Holder {
-public:
-    explicit Holder(const QString& file) {
-        if (sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) !=
-            SQLITE_OK)
-            return;
-        m_held = sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~Holder() {
-        Release();
-        sqlite3_close(m_db);
-    }
-    bool Held() const { return m_held; }
-    void Release() {
-        if (m_held)
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        m_held = false;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    bool m_held = false;
-};
 
 // Every file of the program's database folders with its bytes.
 QMap<QString, QByteArray> DatabaseFiles() {
@@ -258,7 +233,7 @@ TEST_P(GuardedSave, HeldDatabaseRefusesWithOneMessageAndChangesNothing) {
     ASSERT_TRUE(before.contains(MeetingDb(kMeeting)));
 
     testsupport::MessageBoxRecorder boxes;
-    Holder holder(program.File(c.heldDb));
+    testsupport::DbHolder holder(program.File(c.heldDb));
     ASSERT_TRUE(holder.Held());
     // The hold ends with the first message: an unguarded save would go on and succeed.
     ui::MessageBoxHandler recorder;
