@@ -553,6 +553,7 @@ void CMotionDlg::OnDelete() {
     if (ui::MessageBox(this, ReadUiText("FrmMeeMat", "MsgClewDel1"), QString(),
                        ui::MB_YESNO | ui::MB_ICONINFORMATION) != ui::IDYES)
         return;
+    DbOneMessage once; // the delete and the reads after it: one message at most
     // The motion chosen in the list, by its key; never the name in the field.
     const int ok = !m_strInsertDate.isEmpty()
                        ? m_rsOverture.Execute(QStringLiteral("delete from Overture where insertdate = ?"),

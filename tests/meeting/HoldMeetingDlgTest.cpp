@@ -11,12 +11,14 @@
 
 #include "controls/LinkDownMark.h"
 #include "core/Built.h"
+#include "core/UiText.h"
 #include "meeting/HoldMeetingDlg.h"
 #include "meeting/InsertShowDlg.h"
 #include "meeting/MeetingFixture.h"
 #include "meeting/TimedProgressDlg.h"
 #include "platform/ui/OpenDocument.h"
 #include "prep/PreMeetingDlg.h"
+#include "support/DbHolder.h"
 
 using namespace meetingtest;
 
@@ -449,6 +451,27 @@ TEST_F(HoldMeeting, AfterThePreparationAMeetingThatIsGoneClosesTheFrame) {
     EXPECT_EQ(m_otherModals, QStringList{QStringLiteral("CPreMeetingDlg")});
     EXPECT_EQ(finished, -1);
     EXPECT_EQ(boxes.Count(), 0);
+
+    // The system database held by another program as the preparation closes: whether
+    // the meeting is still there cannot be told, so one message and the frame stays.
+    {
+        std::unique_ptr<testsupport::DbHolder> holder;
+        const auto runModal = dlg.m_runModal;
+        dlg.m_runModal = [&](QDialog& d) {
+            const int r = runModal(d);
+            holder =
+                std::make_unique<testsupport::DbHolder>(dir.File(QStringLiteral("/System/SystemData.mdb")));
+            return r;
+        };
+        dlg.OnMenuCommand(CHoldMeetingDlg::ID_MENU_PREMEETING);
+        dlg.m_runModal = runModal;
+        ASSERT_TRUE(holder && holder->Held());
+    }
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes.Texts()[0].contains(ReadUiText("DbError", "ReasonBusy")))
+        << boxes.Texts()[0].toStdString();
+    EXPECT_EQ(finished, -1);
+    boxes.Clear();
 
     // Renamed while the preparation was open: the frame says so and closes.
     CDbConnection conn;
