@@ -484,6 +484,30 @@ TEST_F(HoldMeeting, AfterThePreparationAMeetingThatIsGoneClosesTheFrame) {
     EXPECT_EQ(finished, int(ui::IDCANCEL));
 }
 
+// Another program takes the meeting's database between the selection and the pages:
+// the pages' reads of the opening give one message, not one each.
+TEST_F(HoldMeeting, PagesThatCannotReadTheMeetingGiveOneMessage) {
+    theApp.m_strSystemType = QStringLiteral("0"); // every page, the discussion page too
+    theApp.SetUnitCounts(4, 1);
+    AddDelegate(QStringLiteral("Budget"), QStringLiteral("1"), QStringLiteral("代表一"));
+    std::unique_ptr<testsupport::DbHolder> holder;
+    CHoldMeetingDlg dlg;
+    dlg.m_runModal = [&](QDialog& d) {
+        if (auto* select = qobject_cast<CMeetingSelectDlg*>(&d)) {
+            const int r = PickMeeting(*select, QStringLiteral("Budget"));
+            holder = std::make_unique<testsupport::DbHolder>(dir.File(MeetingDb(QStringLiteral("Budget"))));
+            return r;
+        }
+        return int(ui::IDOK);
+    };
+    ASSERT_TRUE(dlg.OnInitDialog());
+    ASSERT_TRUE(holder && holder->Held());
+    holder.reset();
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes.Texts()[0].contains(dir.File(MeetingDb(QStringLiteral("Budget")))))
+        << boxes.Texts()[0].toStdString();
+}
+
 TEST_F(HoldMeeting, EveryButtonOfTheColumnIsNamedForAssistiveTechnology) {
     theApp.m_strSystemType = QStringLiteral("0");
     theApp.SetUnitCounts(1, 1);

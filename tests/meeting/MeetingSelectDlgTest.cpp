@@ -8,6 +8,7 @@
 #include "meeting/MeetingFixture.h"
 #include "meeting/MeetingSelectDlg.h"
 #include "meeting/TimedProgressDlg.h"
+#include "support/DbHolder.h"
 
 using namespace meetingtest;
 
@@ -140,6 +141,30 @@ TEST_F(MeetingSelect, AMeetingWithoutAUsableDatabaseIsNotHeld) {
         EXPECT_EQ(dlg.m_strMeetingName, good.name);
         EXPECT_EQ(boxes.Count(), 0);
     }
+}
+
+// A click on a meeting while another program holds the system database: its row cannot
+// be read, so one message and no pick; once the file is free the click picks it.
+TEST_F(MeetingSelect, AMeetingWhoseRowCannotBeReadIsNoPick) {
+    Meeting m;
+    m.name = QStringLiteral("Alpha");
+    AddMeeting(m);
+    CMeetingSelectDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    {
+        testsupport::DbHolder holder(dir.File(QStringLiteral("/System/SystemData.mdb")));
+        ASSERT_TRUE(holder.Held());
+        ClickRow(dlg, 0);
+    }
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(dlg.m_btnOk.isEnabled());
+    boxes.Clear();
+    ClickRow(dlg, 0);
+    EXPECT_TRUE(dlg.m_btnOk.isEnabled());
+    QTest::mouseClick(&dlg.m_btnOk, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), int(ui::IDOK));
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST(TimedProgress, FiftyStepsOfTwiceTheUnitCountForTwoHundredFiftyUnits) {
