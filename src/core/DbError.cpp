@@ -79,15 +79,29 @@ QString RawSuffix(const QString& raw) {
 }
 
 void ReportDbError(const QString& file, DbAction action, const db::Error& error) {
-    const QString text = DbErrorMessage(file, action, error);
-    if (DbErrorCollector* c = Innermost()) {
+    ReportDbMessage(DbErrorMessage(file, action, error));
+}
+
+void ReportDbMessage(const QString& text, QWidget* parent, const QString& caption) {
+    // Each collector keeps the text; one that shows the first error of an action
+    // passes that one on as if it were not there.
+    for (DbErrorCollector* c = Innermost(); c; c = c->m_outer) {
+        const bool passOn = c->m_bShowFirst && c->m_messages.isEmpty();
         c->m_messages << text;
-        return;
+        if (!passOn)
+            return;
     }
-    ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONWARNING);
+    if (caption.isEmpty() && !parent)
+        ui::AfxMessageBox(text, ui::MB_OK | ui::MB_ICONWARNING);
+    else
+        ui::MessageBox(parent, text, caption, ui::MB_OK | ui::MB_ICONWARNING);
 }
 
 DbErrorCollector::DbErrorCollector() : m_outer(Innermost()) {
+    Innermost() = this;
+}
+
+DbErrorCollector::DbErrorCollector(bool showFirst) : m_outer(Innermost()), m_bShowFirst(showFirst) {
     Innermost() = this;
 }
 

@@ -55,12 +55,11 @@ void CEmployeesSet::Find(const QString& key, bool byCellNo) {
         FillLists(QStringLiteral("select * from Employees where EmpName = ? order by ID"), {Value(key)});
 }
 
-int CEmployeesSet::Exists(const QString& cellNo) {
+Presence CEmployeesSet::Exists(const QString& cellNo) {
     CDbConnection conn;
     conn.Open(m_strDbPath);
-    const int found =
-        conn.Query(QStringLiteral("select id from Employees where CellNo = ?"), {Value(cellNo)}).IsEOF() ? 0
-                                                                                                         : 1;
+    const Presence found =
+        PresenceOf(conn.Query(QStringLiteral("select id from Employees where CellNo = ?"), {Value(cellNo)}));
     conn.Close();
     return found;
 }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/Presence.h"
+
 class CEmployeesSet {
 public:
     CEmployeesSet();
@@ -14,8 +16,8 @@ public:
     void LoadAll();
     // The rows whose CellNo (byCellNo set) or EmpName equals the key, in id order.
     void Find(const QString& key, bool byCellNo);
-    // 1 when a row of that unit number exists, else 0.
-    int Exists(const QString& cellNo);
+    // Whether a row of that unit number exists; Unknown when Employees could not be read.
+    Presence Exists(const QString& cellNo);
     // Adds a row from the eleven single-row fields (Photo and sign stay empty).
     // Returns 1 on success.
     int Insert();

@@ -192,7 +192,7 @@ QString MissingMeetingPart(db::SqliteDatabase& conn, db::Error* error) {
 
 } // namespace
 
-bool IsMeetingDatabase(const QString& path, QWidget* parent) {
+bool IsMeetingDatabase(const QString& path, QWidget* parent, const QString& caption) {
     db::Error error;
     const auto conn = db::SqliteDatabase::Open(path, &error);
     if (!conn) {
@@ -207,7 +207,7 @@ bool IsMeetingDatabase(const QString& path, QWidget* parent) {
                        .arg(path, missing);
     if (error.kind != db::ErrorKind::None)
         text += QStringLiteral("\n") + DbErrorMessage(path, DbAction::Read, error);
-    ui::MessageBox(parent, text, ReadUiText("FrmMeeset", "MsgClew"), ui::MB_OK | ui::MB_ICONWARNING);
+    ReportDbMessage(text, parent, caption.isEmpty() ? ReadUiText("FrmMeeset", "MsgClew") : caption);
     return false;
 }
 

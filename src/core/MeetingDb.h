@@ -33,8 +33,9 @@ MeetingDbResult CreateMeetingDatabase(const QString& meetingName, QWidget* paren
 
 // Whether the file is a meeting's database: it opens and has the tables Overture,
 // Employees and SignIn with every column the program uses. When not, the operator is
-// told which file and what it lacks (or why it cannot be read).
-bool IsMeetingDatabase(const QString& path, QWidget* parent = nullptr);
+// told in one message which file and what it lacks (or why it cannot be read), under
+// the caption (MsgClew of section FrmMeeset when none is given).
+bool IsMeetingDatabase(const QString& path, QWidget* parent = nullptr, const QString& caption = QString());
 
 // The message that refuses a name MeetingDbPath does not take: MsgNameLong with the
 // limit and the name's own length when only its length is at fault, MsgBadName

@@ -39,11 +39,11 @@ bool CMottagSet::Load(const QString& name) {
     return found;
 }
 
-int CMottagSet::Exists(const QString& name) {
+Presence CMottagSet::Exists(const QString& name) {
     CDbConnection conn;
     conn.Open(m_strDbPath);
-    const int found =
-        conn.Query(QStringLiteral("select ID from Mottag where MeeName = ?"), {name}).IsEOF() ? 0 : 1;
+    const Presence found =
+        PresenceOf(conn.Query(QStringLiteral("select ID from Mottag where MeeName = ?"), {name}));
     conn.Close();
     return found;
 }

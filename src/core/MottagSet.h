@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/Presence.h"
+
 class CMottagSet {
 public:
     CMottagSet();
@@ -15,7 +17,8 @@ public:
     // Reads the meeting of that name into the single-row fields (NULL columns as "");
     // without a row the fields keep their values. True when the row was found.
     bool Load(const QString& name);
-    int Exists(const QString& name);
+    // Whether a meeting of that name is listed; Unknown when Mottag could not be read.
+    Presence Exists(const QString& name);
     int Insert();
     int Update();
     int Execute(const QString& sql, const QVariantList& params = {});

@@ -71,12 +71,11 @@ bool COvertureSet::Load(const QString& name) {
     return found;
 }
 
-int COvertureSet::Exists(const QString& name) {
+Presence COvertureSet::Exists(const QString& name) {
     CDbConnection conn;
     conn.Open(m_strDbPath);
-    const int found =
-        conn.Query(QStringLiteral("select id from Overture where OveName = ?"), {Value(name)}).IsEOF() ? 0
-                                                                                                       : 1;
+    const Presence found =
+        PresenceOf(conn.Query(QStringLiteral("select id from Overture where OveName = ?"), {Value(name)}));
     conn.Close();
     return found;
 }

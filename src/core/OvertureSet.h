@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "core/Presence.h"
+
 class COvertureSet {
 public:
     COvertureSet();
@@ -15,8 +17,8 @@ public:
     // Reads the motion of that name into the single-row fields: numbers as decimal
     // text, NULL as ""; without a row the fields keep their values. True when found.
     bool Load(const QString& name);
-    // 1 when a motion of that name exists, else 0.
-    int Exists(const QString& name);
+    // Whether a motion of that name exists; Unknown when Overture could not be read.
+    Presence Exists(const QString& name);
     // Adds a row from OveName .. VoteDll, ytText, mark, VoteState and insertdate; the
     // result columns, rtf and candidate stay empty. Returns 1 on success.
     int Insert();

@@ -11,6 +11,7 @@
 #include "controls/ResPicture.h"
 #include "core/Built.h"
 #include "core/ConfApp.h"
+#include "core/DbError.h"
 #include "core/Help.h"
 #include "core/MeetingPaths.h"
 #include "core/MottagSet.h"
@@ -250,13 +251,15 @@ bool CHoldMeetingDlg::OnInitDialog() {
     m_strMeetingDate = select.m_strMeetingDate;
     m_strBannerPath = select.m_strBannerPath;
 
-    // 8. Banner, 9. the screen.
-    CScreenDlg::CreateScreenWindow();
-    ShowBanner();
-    SetUpScreen();
-
-    // 10 - 13.
-    CreatePages();
+    // 8. Banner, 9. the screen, 10 - 13 the pages: the reads of one opening give at
+    // most one database message (the first), however many of them fail.
+    {
+        DbOneMessage once;
+        CScreenDlg::CreateScreenWindow();
+        ShowBanner();
+        SetUpScreen();
+        CreatePages();
+    }
     LayOut();
     return true;
 }
@@ -500,12 +503,14 @@ void CHoldMeetingDlg::OnMenuCommand(int id) {
         }
         // The meeting may have been renamed or deleted meanwhile: then nothing of it
         // may be written any more, and the frame closes.
-        if (!ReloadMeeting()) {
+        // A row that cannot be read proves nothing gone: the frame stays as it was.
+        const Presence meeting = ReloadMeeting();
+        if (meeting == Presence::No) {
             ui::MessageBox(this, m_strMsgMeetingGone, m_strMsgClew, ui::MB_OK | ui::MB_ICONINFORMATION);
             done(ui::IDCANCEL);
             return;
         }
-        if (result == ui::IDOK)
+        if (meeting == Presence::Yes && result == ui::IDOK)
             m_votePage.LoadMotionList();
         break;
     }
@@ -525,19 +530,23 @@ void CHoldMeetingDlg::OnMenuCommand(int id) {
     }
 }
 
-bool CHoldMeetingDlg::ReloadMeeting() {
+Presence CHoldMeetingDlg::ReloadMeeting() {
+    DbOneMessage once;
     CMottagSet row;
     row.SetDbPath(QStringLiteral("/System/SystemData.mdb"));
-    if (!row.Load(m_strMeetingName))
-        return false;
+    const bool found = row.Load(m_strMeetingName);
+    if (once.Failed())
+        return Presence::Unknown;
+    if (!found)
+        return Presence::No;
     QString relative;
     if (!MeetingDbPath(m_strMeetingName, &relative) || !QFile::exists(theApp.AppPath(relative)))
-        return false;
+        return Presence::No;
     m_strMeetingDate = row.m_strinsertdate;
     m_strBannerPath = row.m_strbannerPath;
     m_votePage.m_strMeetingDate = m_strMeetingDate;
     m_signInPage.ReloadMeeting();
-    return true;
+    return Presence::Yes;
 }
 
 void CHoldMeetingDlg::OnInsertView() {

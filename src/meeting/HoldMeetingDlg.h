@@ -23,6 +23,7 @@
 #include "controls/HoverButton.h"
 #include "controls/RoundButton.h"
 #include "controls/SkinnedDialog.h"
+#include "core/Presence.h"
 #include "core/SysBasicSet.h"
 #include "meeting/DiscussDlg.h"
 #include "meeting/DocReaderDlg.h"
@@ -123,8 +124,10 @@ private:
     // Enables a page button, but never the button of a page not in the build.
     void EnableButton(int id, bool enable);
     bool IsButtonBuilt(int id) const;
-    // After the preparation dialog: the meeting again, or false when it is gone.
-    bool ReloadMeeting();
+    // After the preparation dialog: the meeting read again (Yes), gone (No), or its
+    // row could not be read (Unknown: the one database message was shown and the
+    // frame keeps what it had).
+    Presence ReloadMeeting();
     void ClearPageHandles();
 
     Page m_nPage = Page::None;

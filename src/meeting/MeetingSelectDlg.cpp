@@ -2,6 +2,9 @@
 
 #include <QLabel>
 
+#include "core/ConfApp.h"
+#include "core/MeetingDb.h"
+#include "core/MeetingPaths.h"
 #include "core/UiText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/MessageBox.h"
@@ -81,13 +84,27 @@ void CMeetingSelectDlg::OnListClick() {
     // A fresh record: a row gone since the list was read leaves no earlier values.
     CMottagSet meeting;
     meeting.SetDbPath(m_meetings.m_strDbPath);
-    meeting.Load(m_strMeetingName);
+    const bool found = meeting.Load(m_strMeetingName);
     m_strMeetingDate = meeting.m_strinsertdate;
     m_strBannerPath = meeting.m_strbannerPath;
-    m_btnOk.setEnabled(true);
+    // A row that cannot be read (the connection said why) or is gone is no pick.
+    m_btnOk.setEnabled(found);
+}
+
+bool CMeetingSelectDlg::MeetingDatabaseUsable() {
+    QString relative;
+    if (!MeetingDbPath(m_strMeetingName, &relative)) {
+        ui::MessageBox(this, MeetingNameRefusal(m_strMeetingName), QString(), ui::MB_OK | ui::MB_ICONWARNING);
+        return false;
+    }
+    // One message: why the file cannot be opened, or what it lacks.
+    return IsMeetingDatabase(theApp.AppPath(relative), this, ui::ApplicationTitle());
 }
 
 void CMeetingSelectDlg::OnOK() {
+    // A meeting is held only on its own database; without it the choice stays open.
+    if (!m_btnOk.isEnabled() || !MeetingDatabaseUsable())
+        return;
     done(ui::IDOK);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The choice of the meeting to hold: the meetings of the system database in ID order.
 // ui::IDOK means a meeting was picked (m_strMeetingName, m_strMeetingDate and
-// m_strBannerPath hold it); ui::IDCANCEL (button 2, the close command) means none.
-// The list is read once, when the dialog is made.
+// m_strBannerPath hold it) whose database is a meeting's database; ui::IDCANCEL (button 2, the close command)
+// means none. The list is read once, when the dialog is made.
 #include <QString>
 
 #include "controls/GradientButton.h"
@@ -23,6 +23,8 @@ public:
     // A click on the list: the first selected row becomes the pick (no row selected:
     // an earlier pick stays).
     void OnListClick();
+    // Holds the pick only when its database is a meeting's database; otherwise one
+    // message says why and the dialog stays open.
     void OnOK();
     void OnCancel();
 
@@ -38,4 +40,5 @@ public:
 
 private:
     void OnInitDialog();
+    bool MeetingDatabaseUsable();
 };

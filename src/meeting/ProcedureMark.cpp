@@ -87,7 +87,7 @@ QList<Mark> FindAll() {
 QString Notice(const Mark& mark) {
     // One multi-argument arg(): a "%1" inside a name stays as it is.
     if (mark.kind == Kind::SignIn)
-        return ReadUiText("LinkState", "MsgInterruptedSignIn").arg(mark.meeting);
+        return ReadUiText("LinkState", "MsgInterruptedSignInKept").arg(mark.meeting);
     return ReadUiText("LinkState", "MsgInterruptedVote").arg(mark.meeting, mark.motion);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The mark of a running sign-in or vote: a small file beside the meeting's database
 // ("/Data/" + meeting name + ".mdb-running"), written when the procedure starts and
-// removed once its final result is stored. A mark found at the next start of the
-// program means that the program ended while that procedure ran: the stored result
-// of that sign-in or motion is partial, and the operator is told so once.
+// removed at its end once the stored result is whole again (a sign-in at every end,
+// also one whose all-or-nothing store failed; a vote once its final result is
+// stored). A mark found at the next start of the program means that the program ended
+// while that procedure ran, and the operator is told once what that left: after a
+// sign-in, the sign-in result stored before it is kept and the sign-in can be run
+// again; after a vote, the stored result of that motion is partial.
 //
 // The file holds lines "key=value" (UTF-8, values percent-encoded): kind ("signin" or
 // "vote"), meeting, motion (a vote only), started (the local time it began).

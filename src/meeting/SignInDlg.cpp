@@ -453,9 +453,11 @@ void CSignInDlg::OnTimer(int id) {
             break;
         theApp.m_bSignInPollDone = 0;
         m_timers.KillTimer(id);
-        // A sign-in whose store failed keeps its mark: what is stored is not its result.
-        if (StoreResult())
-            procmark::End(m_strMeetingName);
+        // The store is all or nothing: written, or failed with the earlier result kept
+        // (and the operator told). Either way the stored result is whole, so the
+        // sign-in's mark goes; only an end that never came leaves it.
+        StoreResult();
+        procmark::End(m_strMeetingName);
         FillStatusList();
         UpdateCounts(true, false);
         m_timers.SetTimer(TIMER_SIGNIN_CLOSE, kCloseMs);

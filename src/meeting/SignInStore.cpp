@@ -3,6 +3,7 @@
 #include "core/DbConnection.h"
 #include "core/DbTransaction.h"
 #include "core/MeetingPaths.h"
+#include "core/Presence.h"
 #include "core/UnitDelegates.h"
 
 namespace {
@@ -67,13 +68,17 @@ bool CSignInStore::StoreAll(const QStringList& signs, int signedCount) {
 bool CSignInStore::StoreUnit(int unit, const QString& sign, int signedCount) {
     return Store(
         [&](CDbConnection& db) {
-            const bool hasRow =
-                !db.Query(QStringLiteral("select id from SignIn where CellNo = ?"), {Number(unit)}).IsEOF();
+            // A unit's row is added only when it is certain there is none.
+            const Presence row = PresenceOf(
+                db.Query(QStringLiteral("select id from SignIn where CellNo = ?"), {Number(unit)}));
+            if (row == Presence::Unknown)
+                return false;
             const bool rowOk =
-                hasRow ? db.Execute(QStringLiteral("update SignIn set sign = ? where CellNo = ?"),
-                                    {Text(sign), Number(unit)})
-                       : db.Execute(QStringLiteral("insert into SignIn (CellNo, sign) values (?, ?)"),
-                                    {Number(unit), Text(sign)});
+                row == Presence::Yes
+                    ? db.Execute(QStringLiteral("update SignIn set sign = ? where CellNo = ?"),
+                                 {Text(sign), Number(unit)})
+                    : db.Execute(QStringLiteral("insert into SignIn (CellNo, sign) values (?, ?)"),
+                                 {Number(unit), Text(sign)});
             return rowOk && delegates::WriteUnitSigns(db, {{unit, sign}});
         },
         signedCount);

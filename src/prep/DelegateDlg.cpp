@@ -13,6 +13,7 @@
 
 #include "controls/DialogHelpers.h"
 #include "core/DbConnection.h"
+#include "core/DbError.h"
 #include "core/DbTransaction.h"
 #include "core/EmployeesSet.h"
 #include "core/ExcelApplication.h"
@@ -310,6 +311,7 @@ void CDelegateDlg::ShowDelegate(const QString& group, const QString& cellNo) {
     m_strSelCellNo = cellNo;
     if (!HaveDb())
         return;
+    DbOneMessage once; // the fields and the photo: one read failure, one message
     CEmployeesSet set;
     set.SetDbPath(m_strDbPath);
     if (set.LoadOne(cellNo)) {
@@ -325,6 +327,8 @@ void CDelegateDlg::ShowDelegate(const QString& group, const QString& cellNo) {
         else if (set.m_strEmpSex == m_pSex->itemText(1))
             m_pSex->setCurrentIndex(1);
     }
+    if (once.Failed())
+        return;
     CDbConnection conn;
     conn.Open(m_strDbPath);
     db::Recordset& rs = conn.Query(
@@ -405,18 +409,33 @@ void CDelegateDlg::OnAdd() {
     case Check::Ok:
         break;
     }
+    // One press, at most one database message: the first failure ends the add.
+    DbOneMessage once;
     CEmployeesSet set;
     set.SetDbPath(m_strDbPath);
-    if (set.Exists(cellNo) == 1) {
+    switch (set.Exists(cellNo)) {
+    case Presence::Yes:
         Message("MsgClewNew3", ui::MB_OK | ui::MB_ICONINFORMATION);
         return;
+    case Presence::Unknown:
+        return; // the database has shown why; a unit number is never given twice on a guess
+    case Presence::No:
+        break;
     }
     ReadFieldsInto(set, cellNo);
     if (!set.Insert())
         return; // the database has shown its error; nothing was added
-    if (!m_pPhotoData.isEmpty())
-        StorePhoto(cellNo);
+    if (!m_pPhotoData.isEmpty() && !StorePhoto(cellNo)) {
+        // The delegate is in without his photo: the list shows him, the fields and the
+        // photo stay, and nothing is reported as added.
+        RefreshList();
+        m_nRowCount = m_list.GetItemCount();
+        ShowCount();
+        return;
+    }
     RefreshList();
+    if (once.Failed())
+        return;
     Message("MsgClewNew4", ui::MB_OK | ui::MB_ICONINFORMATION);
     ClearFields();
     FreePhoto();
@@ -442,21 +461,34 @@ void CDelegateDlg::OnModify() {
     case Check::Ok:
         break;
     }
+    // One press, at most one database message: the first failure ends the save.
+    DbOneMessage once;
     CEmployeesSet set;
     set.SetDbPath(m_strDbPath);
-    if (cellNo != m_strSelCellNo && set.Exists(cellNo) == 1) {
-        Message("MsgClewNew3", ui::MB_OK | ui::MB_ICONINFORMATION);
-        return;
+    if (cellNo != m_strSelCellNo) {
+        switch (set.Exists(cellNo)) {
+        case Presence::Yes:
+            Message("MsgClewNew3", ui::MB_OK | ui::MB_ICONINFORMATION);
+            return;
+        case Presence::Unknown:
+            return; // the database has shown why; nothing was written
+        case Presence::No:
+            break;
+        }
     }
     // The delegate on view may have gone meanwhile (a clear, an import): then nothing
     // changes and nothing is reported as saved.
-    const bool present = set.Exists(m_strSelCellNo) == 1;
+    const Presence present = set.Exists(m_strSelCellNo);
+    if (present == Presence::Unknown)
+        return;
     ReadFieldsInto(set, cellNo);
-    const bool updated = present && set.Update(m_strSelCellNo);
+    const bool updated = present == Presence::Yes && set.Update(m_strSelCellNo);
+    if (once.Failed())
+        return;
     if (updated && !m_pPhotoData.isEmpty())
         StorePhoto(cellNo);
     RefreshList();
-    if (!updated)
+    if (!updated || once.Failed())
         return;
     m_strSelCellNo = cellNo;
     // The selection follows the delegate, also when his unit number changed.
@@ -473,9 +505,11 @@ void CDelegateDlg::OnModify() {
 void CDelegateDlg::OnDelete() {
     if (!HaveDb() || m_strSelCellNo.isEmpty())
         return;
+    DbOneMessage once;
     CEmployeesSet set;
     set.SetDbPath(m_strDbPath);
-    set.Delete(m_strSelCellNo); // the delegate on view, whatever the field now says
+    if (!set.Delete(m_strSelCellNo)) // the delegate on view, whatever the field now says
+        return;                      // still there (the database said why)
     RefreshList();
     m_list.setFocus();
     const int rows = m_list.GetItemCount();
@@ -503,9 +537,11 @@ void CDelegateDlg::OnClear() {
         return;
     if (Message("MsgClewDel1", ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;
+    DbOneMessage once;
     CEmployeesSet set;
     set.SetDbPath(m_strDbPath);
-    set.DeleteAll();
+    if (!set.DeleteAll())
+        return; // every delegate is still there (the database said why)
     RefreshList();
     ClearFields();
     FreePhoto();
@@ -639,7 +675,7 @@ int CDelegateDlg::StoredCount() const {
     CDbConnection conn;
     conn.Open(m_strDbPath);
     db::Recordset& rs = conn.Query(QStringLiteral("select count(*) as n from Employees"));
-    const int n = rs.IsEOF() ? 0 : rs.Field(QStringLiteral("n")).toInt();
+    const int n = !rs.IsOpen() || rs.IsEOF() ? -1 : rs.Field(QStringLiteral("n")).toInt();
     conn.Close();
     return n;
 }
@@ -775,14 +811,18 @@ void CDelegateDlg::OnImport() {
     }
     // The workbook's rows replace the meeting's delegates, all or nothing, once the
     // operator has agreed to lose the ones there are.
+    DbOneMessage once;
     const int existing = StoredCount();
+    if (existing < 0)
+        return; // cannot tell whether delegates would be lost (the database said why)
     if (existing > 0 &&
         ui::MessageBox(owner,
                        ReadUiText("FrmManinfo", "MsgImpReplace")
                            .arg(QString::number(rows.size()), QString::number(existing)),
                        ReadUiText("FrmManinfo", "clew"), ui::MB_YESNO | ui::MB_ICONQUESTION) != ui::IDYES)
         return;
-    StoreImported(rows);
+    if (!StoreImported(rows))
+        return; // the old delegates are all still there
     RefreshList();
     m_nRowCount = m_list.GetItemCount();
     m_nCurRow = m_nRowCount;

@@ -125,6 +125,7 @@ private:
     Check CheckFields(QString* cellNo) const;
     void ReadFieldsInto(class CEmployeesSet& set, const QString& cellNo) const;
     bool StorePhoto(const QString& cellNo);
+    // The number of delegates stored; -1 when it cannot be read (the message was shown).
     int StoredCount() const;
     // The imported rows in place of the meeting's delegates, with the photos of the
     // units that stay; all or nothing.

@@ -13,12 +13,19 @@ QString Key(const QDateTime& t) {
 
 } // namespace
 
-QString FreeInsertDate(const QDateTime& now, const std::function<bool(const QString&)>& taken) {
+QString FreeInsertDate(const QDateTime& now, const std::function<Presence(const QString&)>& taken) {
     QDateTime t = now;
     QString key = Key(t);
+    if (!taken)
+        return key;
     // A day of taken seconds is far beyond anything an operator can make; the bound
     // only keeps a broken predicate from looping for ever.
-    for (int step = 0; taken && taken(key) && step < 86400; ++step) {
+    for (int step = 0; step < 86400; ++step) {
+        const Presence p = taken(key);
+        if (p == Presence::Unknown)
+            return QString();
+        if (p == Presence::No)
+            break;
         t = t.addSecs(1);
         key = Key(t);
     }

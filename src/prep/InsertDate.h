@@ -6,8 +6,11 @@
 #include <QString>
 #include <functional>
 
-// The key for the time now, or the first later second for which taken() is false.
-QString FreeInsertDate(const QDateTime& now, const std::function<bool(const QString&)>& taken);
+#include "core/Presence.h"
+
+// The key for the time now, or the first later second that taken() answers No for.
+// Empty when taken() cannot tell (Unknown): no key is given on a guess.
+QString FreeInsertDate(const QDateTime& now, const std::function<Presence(const QString&)>& taken);
 
 // Whether the text is a key of that form (14 digits 0-9).
 bool IsInsertDate(const QString& text);

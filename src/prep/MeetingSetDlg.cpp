@@ -17,6 +17,7 @@
 #include "controls/DialogHelpers.h"
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
+#include "core/DbError.h"
 #include "core/MeetingDb.h"
 #include "core/MeetingPaths.h"
 #include "core/ScreenSize.h"
@@ -380,13 +381,16 @@ QString CMeetingSetDlg::NewInsertDate() {
     return FreeInsertDate(PrepNow(), [](const QString& key) {
         CDbConnection conn;
         conn.Open(kSystemDb);
-        const bool rowTaken =
-            !conn.Query(QStringLiteral("select ID from Mottag where insertdate = ?"), {key}).IsEOF();
+        const Presence row =
+            PresenceOf(conn.Query(QStringLiteral("select ID from Mottag where insertdate = ?"), {key}));
         conn.Close();
+        if (row != Presence::No)
+            return row;
         QString folder, banner;
         MeetingFolderPath(key, &folder);
         MeetingBannerPath(key + QStringLiteral(".rtf"), &banner);
-        return rowTaken || PathTaken(theApp.AppPath(folder)) || PathTaken(theApp.AppPath(banner));
+        return PathTaken(theApp.AppPath(folder)) || PathTaken(theApp.AppPath(banner)) ? Presence::Yes
+                                                                                      : Presence::No;
     });
 }
 
@@ -407,17 +411,27 @@ bool CMeetingSetDlg::CreateMeetingFolder(const QString& insertDate, bool* made) 
 }
 
 bool CMeetingSetDlg::SaveNew(const QString& name, const QString& dbRel) {
-    if (m_rsMottag.Exists(name) == 1) {
+    // Only a certain No goes on: a file of that name may be a listed meeting's
+    // database, which is never replaced on a guess.
+    switch (m_rsMottag.Exists(name)) {
+    case Presence::Yes:
         Inform(ReadUiText("FrmMeeset", "MsgClew2"));
         return false;
+    case Presence::Unknown:
+        return false; // the connection has shown why; nothing was touched
+    case Presence::No:
+        break;
     }
+    // The key is settled before anything is made.
+    const QString insertDate = NewInsertDate();
+    if (insertDate.isEmpty())
+        return false;
     // The database first: the meeting's row is written only once its database is
     // settled (made, or an existing meeting database kept), so a meeting never lists
     // without one.
     const MeetingDbResult made = CreateMeetingDatabase(name, this);
     if (!MeetingHasDatabase(made))
         return false; // the operator was told; nothing was made
-    const QString insertDate = NewInsertDate();
     FillRecord(name);
     m_rsMottag.m_strinsertdate = insertDate;
     if (!m_rsMottag.Insert()) {
@@ -441,9 +455,14 @@ bool CMeetingSetDlg::SaveNew(const QString& name, const QString& dbRel) {
 bool CMeetingSetDlg::SaveModified(const QString& name, const QString& dbRel) {
     QString movedFrom;
     if (name != m_strCurMeeting) {
-        if (m_rsMottag.Exists(name) == 1) {
+        switch (m_rsMottag.Exists(name)) {
+        case Presence::Yes:
             Inform(ReadUiText("FrmMeeset", "MsgClew2"));
             return false;
+        case Presence::Unknown:
+            return false; // the connection has shown why; no file was moved
+        case Presence::No:
+            break;
         }
         const QString target = theApp.AppPath(dbRel);
         if (PathTaken(target)) {
@@ -493,6 +512,8 @@ void CMeetingSetDlg::OnSave() {
         Inform(ReadUiText("FrmMeeset", "MsgDueNum"));
         return;
     }
+    // One save, at most one database message: a failed step ends the save.
+    DbOneMessage once;
     QString dbRel;
     const bool renamed = m_bNewMeeting || name != m_strCurMeeting;
     if (!MeetingDbPath(name, &dbRel) && renamed) {

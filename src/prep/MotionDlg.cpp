@@ -9,6 +9,7 @@
 #include "controls/DialogHelpers.h"
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
+#include "core/DbError.h"
 #include "core/MeetingPaths.h"
 #include "core/ScreenSize.h"
 #include "core/SysBasicSet.h"
@@ -444,8 +445,8 @@ QString CMotionDlg::NewInsertDate() {
     return FreeInsertDate(PrepNow(), [db](const QString& key) {
         CDbConnection conn;
         conn.Open(db);
-        const bool taken =
-            !conn.Query(QStringLiteral("select id from Overture where insertdate = ?"), {key}).IsEOF();
+        const Presence taken =
+            PresenceOf(conn.Query(QStringLiteral("select id from Overture where insertdate = ?"), {key}));
         conn.Close();
         return taken;
     });
@@ -459,9 +460,18 @@ void CMotionDlg::OnSave() {
     }
     if (m_rsOverture.m_strDbPath.isEmpty())
         return; // no meeting database to write to
-    if ((m_bNewMotion || name != m_strCurMotion) && m_rsOverture.Exists(name) == 1) {
-        Inform(ReadUiText("FrmMeeMat", "MsgClewNew3"));
-        return;
+    // One save, at most one database message: a failed step ends the save.
+    DbOneMessage once;
+    if (m_bNewMotion || name != m_strCurMotion) {
+        switch (m_rsOverture.Exists(name)) {
+        case Presence::Yes:
+            Inform(ReadUiText("FrmMeeMat", "MsgClewNew3"));
+            return;
+        case Presence::Unknown:
+            return; // the database has shown why; editing goes on, nothing written
+        case Presence::No:
+            break;
+        }
     }
     const int type = VoteTypeIndex(m_pType->currentText());
     if (type == kYesNo && text::WToI(m_pAbetValue->text()) > 100) {
@@ -481,7 +491,7 @@ void CMotionDlg::OnSave() {
         rs.m_strmark = type == kYesNo ? QString() : m_strMark;
         rs.m_strVoteState = m_strDataNo;
         rs.m_strinsertdate = NewInsertDate();
-        if (!rs.Insert())
+        if (rs.m_strinsertdate.isEmpty() || !rs.Insert())
             return; // not saved (the connection said why): editing goes on
         m_strInsertDate = rs.m_strinsertdate;
         m_strVoteState = m_strDataNo;
@@ -543,6 +553,7 @@ void CMotionDlg::OnDelete() {
     if (ui::MessageBox(this, ReadUiText("FrmMeeMat", "MsgClewDel1"), QString(),
                        ui::MB_YESNO | ui::MB_ICONINFORMATION) != ui::IDYES)
         return;
+    DbOneMessage once; // the delete and the reads after it: one message at most
     // The motion chosen in the list, by its key; never the name in the field.
     const int ok = !m_strInsertDate.isEmpty()
                        ? m_rsOverture.Execute(QStringLiteral("delete from Overture where insertdate = ?"),

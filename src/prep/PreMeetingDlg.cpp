@@ -98,6 +98,7 @@ CPreMeetingDlg::CPreMeetingDlg(QWidget* parent)
     ShowPage(m_pageMeeting);
     m_btnDelegates.setEnabled(false);
     m_btnMotions.setEnabled(false);
+    m_openingMessage.reset();
 }
 
 CPreMeetingDlg::~CPreMeetingDlg() = default;

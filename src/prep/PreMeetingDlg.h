@@ -10,9 +10,11 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "controls/RoundButton.h"
 #include "controls/SkinnedDialog.h"
+#include "core/DbError.h"
 #include "prep/DelegateDlg.h"
 #include "prep/MeetingSetDlg.h"
 #include "prep/MotionDlg.h"
@@ -61,6 +63,10 @@ public:
     QString m_strBtnMeetings, m_strBtnDelegates, m_strBtnMotions, m_strBtnExit;
     QString m_strArea, m_strTitleMeetings, m_strTitleMotions, m_strTitleDelegates;
 
+    // The reads of the opening (the pages' lists and settings) give at most one
+    // database message; alive from before the pages are made to the end of the
+    // constructor.
+    std::optional<DbOneMessage> m_openingMessage{std::in_place};
     CRoundButton m_btnMeetings, m_btnDelegates, m_btnMotions, m_btnExit;
     QLabel* m_pArea = nullptr;
     QLabel* m_pPageTitle = nullptr;

@@ -195,7 +195,7 @@ TEST(InterruptedVote, MarksOfASignInAndOfARefusedName) {
     ASSERT_EQ(marks.size(), 1);
     EXPECT_EQ(marks[0].kind, procmark::Kind::SignIn);
     EXPECT_EQ(marks[0].meeting, kMeeting);
-    EXPECT_EQ(procmark::Notice(marks[0]), ReadUiText("LinkState", "MsgInterruptedSignIn").arg(kMeeting));
+    EXPECT_EQ(procmark::Notice(marks[0]), ReadUiText("LinkState", "MsgInterruptedSignInKept").arg(kMeeting));
     procmark::End(kMeeting);
     EXPECT_TRUE(procmark::FindAll().isEmpty());
     EXPECT_FALSE(procmark::Begin(QStringLiteral("../outside"), procmark::Kind::Vote, kMotion));

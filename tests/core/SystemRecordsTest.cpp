@@ -150,8 +150,8 @@ TEST(MottagSet, EveryOperationWithANameHoldingQuotes) {
     list.LoadList();
     EXPECT_EQ(list.m_listMeeName, (QStringList{name, "second"}));
     EXPECT_EQ(list.m_listDateStart, (QStringList{"2026-12-21", "2026-12-21"}));
-    EXPECT_EQ(list.Exists(name), 1);
-    EXPECT_EQ(list.Exists("O'Brien"), 0);
+    EXPECT_EQ(list.Exists(name), Presence::Yes);
+    EXPECT_EQ(list.Exists("O'Brien"), Presence::No);
 
     CMottagSet one;
     one.SetDbPath(kSystemDb);
@@ -164,7 +164,7 @@ TEST(MottagSet, EveryOperationWithANameHoldingQuotes) {
     one.m_strMeeName = name + "2";
     one.m_strlimit = "0";
     ASSERT_EQ(one.Update(), 1);
-    EXPECT_EQ(one.Exists(name), 0);
+    EXPECT_EQ(one.Exists(name), Presence::No);
     ASSERT_TRUE(one.Load(name + "2"));
     EXPECT_EQ(one.m_strlimit, "0");
 

@@ -8,6 +8,7 @@
 #include "DelegateFixture.h"
 #include "core/DbConnection.h"
 #include "platform/ui/MessageBox.h"
+#include "support/DbHolder.h"
 
 using namespace delegatetest;
 
@@ -422,6 +423,50 @@ TEST_F(DelegatePage, EveryTextIsInEveryLanguage) {
                 titles << T(key);
         }
         EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), 10) << file; // ten distinct titles
+    }
+}
+
+// One press of Add or Modify while the meeting's database cannot be used (another
+// program holds it, a text file stands in its place, it is gone): one message naming
+// the file, nothing reported as saved, and no row written once the file is back.
+TEST_F(DelegatePage, AnUnusableDatabaseGivesOneMessagePerPress) {
+    Add(QStringLiteral("1"), QStringLiteral("张三"));
+    const QString file = m_dir.File(QStringLiteral("/Data/") + m_meeting + QStringLiteral(".mdb"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+
+    enum class Fault { Held, TextFile, Missing };
+    for (const Fault fault : {Fault::Held, Fault::TextFile, Fault::Missing}) {
+        for (const bool modify : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "fault " << int(fault) << (modify ? " modify" : " add"));
+            ClickRow(0);
+            ASSERT_EQ(m_page->m_strSelCellNo, QStringLiteral("1"));
+            Fill(modify ? QStringLiteral("7") : QStringLiteral("5"), QStringLiteral("李四"));
+            std::unique_ptr<testsupport::DbHolder> holder;
+            if (fault == Fault::Held) {
+                holder = std::make_unique<testsupport::DbHolder>(file);
+                ASSERT_TRUE(holder->Held());
+            } else if (fault == Fault::TextFile) {
+                testsupport::WriteFile(file, QByteArray("not a database\n"));
+            } else {
+                ASSERT_TRUE(QFile::remove(file));
+            }
+            m_boxes.Clear();
+            Click(modify ? m_page->m_btnEdit : m_page->m_btnNew);
+            holder.reset();
+            ASSERT_EQ(m_boxes.Count(), 1) << m_boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(LastBox().contains(file)) << LastBox().toStdString();
+            EXPECT_NE(LastBox(), T("MsgClewNew4"));
+
+            QFile::remove(file);
+            testsupport::WriteFile(file, bytes);
+            const CEmployeesSet stored = Stored();
+            EXPECT_EQ(stored.m_listCellNo, QStringList{QStringLiteral("1")});
+            EXPECT_EQ(stored.m_listEmpName, QStringList{QStringLiteral("张三")});
+            m_page->LoadForMeeting();
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/ExcelWorksheet.h"
 #include "platform/workbook/NumberFormat.h"
 #include "platform/workbook/Workbook.h"
+#include "support/DbHolder.h"
 #include "workbook/WorkbookTestUtil.h"
 
 using namespace delegatetest;
@@ -207,6 +208,32 @@ TEST_F(DelegateExcel, ExportAsksBeforeReplacingAnotherFileAndReportsFailures) {
     ASSERT_EQ(m_boxes.Count(), 2);
     EXPECT_TRUE(m_boxes.Boxes()[1].text.startsWith(ExcelStartFailedText()));
     EXPECT_FALSE(QFile::exists(m_dir.File(QStringLiteral("/t.xlsx"))));
+}
+
+// The meeting's database held by another program when the import counts the delegates
+// there are: whether any would be lost cannot be told, so one message and nothing is
+// replaced, also when the file is free again right after that message.
+TEST_F(DelegateExcel, AnImportThatCannotCountTheDelegatesReplacesNothing) {
+    Add(QStringLiteral("5"), QStringLiteral("旧代表"));
+    const QList<QStringList> before = StoredRows();
+    QList<QStringList> rows = {Titles()};
+    rows += Delegates();
+    const QString path = MakeBook(QStringLiteral("in.xlsx"), rows);
+
+    m_boxes.Clear();
+    testsupport::DbHolder holder(m_dir.File(DbRel()));
+    ASSERT_TRUE(holder.Held());
+    ui::MessageBoxHandler recorder;
+    recorder = ui::SetMessageBoxHandler([&](const ui::MessageBoxRequest& r) {
+        holder.Release(); // every later step would find the file free
+        return recorder(r);
+    });
+    Import(path);
+    ui::SetMessageBoxHandler(recorder);
+    ASSERT_EQ(m_boxes.Count(), 1) << m_boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(LastBox().contains(m_dir.File(DbRel()))) << LastBox().toStdString();
+    EXPECT_EQ(StoredRows(), before);
+    EXPECT_EQ(ListColumn(1), QStringList{QStringLiteral("旧代表")});
 }
 
 TEST_F(DelegateExcel, ImportAsksThenReplacesTheDelegatesByTheWorkbooksRows) {

@@ -11,12 +11,14 @@
 
 #include "controls/LinkDownMark.h"
 #include "core/Built.h"
+#include "core/UiText.h"
 #include "meeting/HoldMeetingDlg.h"
 #include "meeting/InsertShowDlg.h"
 #include "meeting/MeetingFixture.h"
 #include "meeting/TimedProgressDlg.h"
 #include "platform/ui/OpenDocument.h"
 #include "prep/PreMeetingDlg.h"
+#include "support/DbHolder.h"
 
 using namespace meetingtest;
 
@@ -450,6 +452,27 @@ TEST_F(HoldMeeting, AfterThePreparationAMeetingThatIsGoneClosesTheFrame) {
     EXPECT_EQ(finished, -1);
     EXPECT_EQ(boxes.Count(), 0);
 
+    // The system database held by another program as the preparation closes: whether
+    // the meeting is still there cannot be told, so one message and the frame stays.
+    {
+        std::unique_ptr<testsupport::DbHolder> holder;
+        const auto runModal = dlg.m_runModal;
+        dlg.m_runModal = [&](QDialog& d) {
+            const int r = runModal(d);
+            holder =
+                std::make_unique<testsupport::DbHolder>(dir.File(QStringLiteral("/System/SystemData.mdb")));
+            return r;
+        };
+        dlg.OnMenuCommand(CHoldMeetingDlg::ID_MENU_PREMEETING);
+        dlg.m_runModal = runModal;
+        ASSERT_TRUE(holder && holder->Held());
+    }
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes.Texts()[0].contains(ReadUiText("DbError", "ReasonBusy")))
+        << boxes.Texts()[0].toStdString();
+    EXPECT_EQ(finished, -1);
+    boxes.Clear();
+
     // Renamed while the preparation was open: the frame says so and closes.
     CDbConnection conn;
     conn.Open(QStringLiteral("/System/SystemData.mdb"));
@@ -459,6 +482,30 @@ TEST_F(HoldMeeting, AfterThePreparationAMeetingThatIsGoneClosesTheFrame) {
     dlg.OnMenuCommand(CHoldMeetingDlg::ID_MENU_PREMEETING);
     EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("本次会议已在会前准备中改名或删除，会议将关闭。")});
     EXPECT_EQ(finished, int(ui::IDCANCEL));
+}
+
+// Another program takes the meeting's database between the selection and the pages:
+// the pages' reads of the opening give one message, not one each.
+TEST_F(HoldMeeting, PagesThatCannotReadTheMeetingGiveOneMessage) {
+    theApp.m_strSystemType = QStringLiteral("0"); // every page, the discussion page too
+    theApp.SetUnitCounts(4, 1);
+    AddDelegate(QStringLiteral("Budget"), QStringLiteral("1"), QStringLiteral("代表一"));
+    std::unique_ptr<testsupport::DbHolder> holder;
+    CHoldMeetingDlg dlg;
+    dlg.m_runModal = [&](QDialog& d) {
+        if (auto* select = qobject_cast<CMeetingSelectDlg*>(&d)) {
+            const int r = PickMeeting(*select, QStringLiteral("Budget"));
+            holder = std::make_unique<testsupport::DbHolder>(dir.File(MeetingDb(QStringLiteral("Budget"))));
+            return r;
+        }
+        return int(ui::IDOK);
+    };
+    ASSERT_TRUE(dlg.OnInitDialog());
+    ASSERT_TRUE(holder && holder->Held());
+    holder.reset();
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes.Texts()[0].contains(dir.File(MeetingDb(QStringLiteral("Budget")))))
+        << boxes.Texts()[0].toStdString();
 }
 
 TEST_F(HoldMeeting, EveryButtonOfTheColumnIsNamedForAssistiveTechnology) {

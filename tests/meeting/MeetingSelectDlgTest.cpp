@@ -1,11 +1,14 @@
 // The meeting selection and the start-up progress window.
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "meeting/MeetingFixture.h"
 #include "meeting/MeetingSelectDlg.h"
 #include "meeting/TimedProgressDlg.h"
+#include "support/DbHolder.h"
 
 using namespace meetingtest;
 
@@ -89,6 +92,79 @@ TEST_F(MeetingSelect, EmptyListAndTheWaysOut) {
     again.show();
     QTest::mouseClick(&again.m_btnCancel, Qt::LeftButton);
     EXPECT_EQ(again.result(), int(ui::IDCANCEL));
+}
+
+// A meeting whose database is missing, is not a database, or lacks a table the pages
+// read is not held: OK gives one message naming the file and the choice stays open;
+// another meeting is then held as usual.
+TEST_F(MeetingSelect, AMeetingWithoutAUsableDatabaseIsNotHeld) {
+    Meeting good;
+    good.name = QStringLiteral("好会议");
+    AddMeeting(good);
+    Meeting bad;
+    bad.name = QStringLiteral("坏会议");
+    bad.insertdate = QStringLiteral("20261222101010");
+    AddMeeting(bad);
+    const QString file = dir.File(MeetingDb(bad.name));
+
+    struct Fault {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Fault faults[] = {
+        {"missing", [&] { ASSERT_TRUE(QFile::remove(file)); }},
+        {"a text file", [&] { testsupport::WriteFile(file, QByteArray("会议记录\n")); }},
+        {"no SignIn table",
+         [&] {
+             CDbConnection conn;
+             conn.Open(MeetingDb(bad.name));
+             ASSERT_EQ(conn.Execute(QStringLiteral("drop table SignIn")), 1);
+         }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        QFile::remove(file);
+        ASSERT_EQ(CreateMeetingDatabase(bad.name), MeetingDbResult::Created);
+        fault.make();
+        CMeetingSelectDlg dlg;
+        int finished = -1;
+        QObject::connect(&dlg, &QDialog::finished, [&](int r) { finished = r; });
+        boxes.Clear();
+        EXPECT_EQ(PickMeeting(dlg, bad.name), 0); // not ended
+        EXPECT_EQ(finished, -1);
+        EXPECT_TRUE(dlg.isVisible());
+        ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(boxes.Texts()[0].contains(file)) << boxes.Texts()[0].toStdString();
+
+        boxes.Clear();
+        EXPECT_EQ(PickMeeting(dlg, good.name), int(ui::IDOK));
+        EXPECT_EQ(dlg.m_strMeetingName, good.name);
+        EXPECT_EQ(boxes.Count(), 0);
+    }
+}
+
+// A click on a meeting while another program holds the system database: its row cannot
+// be read, so one message and no pick; once the file is free the click picks it.
+TEST_F(MeetingSelect, AMeetingWhoseRowCannotBeReadIsNoPick) {
+    Meeting m;
+    m.name = QStringLiteral("Alpha");
+    AddMeeting(m);
+    CMeetingSelectDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    {
+        testsupport::DbHolder holder(dir.File(QStringLiteral("/System/SystemData.mdb")));
+        ASSERT_TRUE(holder.Held());
+        ClickRow(dlg, 0);
+    }
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(dlg.m_btnOk.isEnabled());
+    boxes.Clear();
+    ClickRow(dlg, 0);
+    EXPECT_TRUE(dlg.m_btnOk.isEnabled());
+    QTest::mouseClick(&dlg.m_btnOk, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), int(ui::IDOK));
+    EXPECT_EQ(boxes.Count(), 0);
 }
 
 TEST(TimedProgress, FiftyStepsOfTwiceTheUnitCountForTwoHundredFiftyUnits) {

@@ -109,9 +109,9 @@ TEST_F(EmployeesSetTest, InsertLoadAllAndFindInIdOrder) {
     EXPECT_TRUE(e.m_listCellNo.isEmpty());
     EXPECT_TRUE(e.m_listSeatNo.isEmpty());
 
-    EXPECT_EQ(e.Exists("7"), 1);
-    EXPECT_EQ(e.Exists("70"), 0);
-    EXPECT_EQ(e.Exists("' or '1'='1"), 0);
+    EXPECT_EQ(e.Exists("7"), Presence::Yes);
+    EXPECT_EQ(e.Exists("70"), Presence::No);
+    EXPECT_EQ(e.Exists("' or '1'='1"), Presence::No);
 
     e.DeleteAll();
     e.LoadAll();
@@ -155,7 +155,7 @@ TEST_F(EmployeesSetTest, UpdateFindsTheOldUnitNumberAndTheGrouping) {
     u.m_strCellNo = "40";
     u.m_strEmpName = "Wang \"W\" O'Hara";
     ASSERT_EQ(u.Update("4"), 1);
-    EXPECT_EQ(u.Exists("4"), 0);
+    EXPECT_EQ(u.Exists("4"), Presence::No);
     CEmployeesSet r;
     r.SetDbPath(Path());
     ASSERT_TRUE(r.LoadOne("40"));
@@ -192,7 +192,7 @@ TEST_F(EmployeesSetTest, DeleteRemovesEveryRowOfTheUnit) {
     e.LoadAll();
     EXPECT_EQ(e.m_listCellNo, QStringList{"2"});
     ASSERT_EQ(e.Delete("1' or '1'='1"), 1);
-    EXPECT_EQ(e.Exists("2"), 1);
+    EXPECT_EQ(e.Exists("2"), Presence::Yes);
 }
 
 TEST_F(EmployeesSetTest, UpdateSignsWritesEveryUnitInOneGo) {
@@ -318,8 +318,8 @@ TEST_F(OvertureSetTest, InsertLoadListAndLoad) {
     EXPECT_EQ(o.m_listOveName, (QStringList{quoted, "Second"}));
     EXPECT_EQ(o.m_listOveType, (QStringList{"Motion vote", "Scoring vote"}));
     EXPECT_EQ(o.m_listVoteState, (QStringList{"Open", "Voted"}));
-    EXPECT_EQ(o.Exists(quoted), 1);
-    EXPECT_EQ(o.Exists("Budget"), 0);
+    EXPECT_EQ(o.Exists(quoted), Presence::Yes);
+    EXPECT_EQ(o.Exists("Budget"), Presence::No);
 
     COvertureSet r;
     r.SetDbPath(Path());
@@ -418,7 +418,7 @@ TEST_F(OvertureSetTest, UpdateByInsertdateLeavesMarkStateAndResultsAlone) {
     EXPECT_EQ(r.m_strmark, "0:25:50:75:100:");
     EXPECT_EQ(r.m_strVoteState, "Voted");
     EXPECT_EQ(r.m_strresult, "r");
-    EXPECT_EQ(r.Exists("a"), 0);
+    EXPECT_EQ(r.Exists("a"), Presence::No);
     ASSERT_TRUE(r.Load("b"));
     EXPECT_EQ(r.m_strVoteAbetValue, "50");
     r.LoadList();

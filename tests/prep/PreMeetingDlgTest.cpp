@@ -15,6 +15,7 @@
 #include "prep/PreMeetingDlg.h"
 #include "prep/RichTextEditDlg.h"
 #include "screen/ScreenDlg.h"
+#include "support/DbHolder.h"
 #include "support/TestSupport.h"
 
 using namespace preptest;
@@ -43,6 +44,26 @@ struct PreMeeting : ::testing::Test {
 };
 
 } // namespace
+
+// Opened while another program holds the system database: the pages' reads of the
+// opening give one message, and the dialog is usable once the file is free.
+TEST_F(PreMeeting, OpeningOnAHeldSystemDatabaseGivesOneMessage) {
+    auto holder =
+        std::make_unique<testsupport::DbHolder>(program.File(QStringLiteral("/System/SystemData.mdb")));
+    ASSERT_TRUE(holder->Held());
+    auto dlg = std::make_unique<CPreMeetingDlg>();
+    holder.reset();
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes.Texts()[0].contains(ReadUiText("DbError", "ReasonBusy")))
+        << boxes.Texts()[0].toStdString();
+    // Later messages are shown again: each action has its own.
+    boxes.Clear();
+    MakeMeeting(*dlg, QStringLiteral("会议"));
+    EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    holder = std::make_unique<testsupport::DbHolder>(program.File(QStringLiteral("/System/SystemData.mdb")));
+    dlg->m_dlgMeeting.RefreshList();
+    EXPECT_EQ(boxes.Count(), 1);
+}
 
 TEST_F(PreMeeting, IsBuiltForItsCallers) {
     EXPECT_TRUE(IsBuilt<CPreMeetingDlg>());
