@@ -9,8 +9,12 @@ namespace workbook {
 
 enum class XlsResult { Ok, NoSheet, Bad };
 
-// The cells of the sheet of that name (ASCII case ignored) as texts: numbers as General
-// text, dates and times as freexl gives them. An encrypted or unreadable file is Bad.
+// The cells of the sheet of that name (ASCII case ignored) as texts, the same texts as
+// the .xlsx reader gives: texts as freexl gives them; numbers, booleans ("TRUE",
+// "FALSE"), errors ("#DIV/0!") and the stored results of formulas from the sheet's own
+// records (BIFF5 and BIFF8 in the compound file), numbers under their cell formats
+// (NumberFormat.h). An encrypted or unreadable file is Bad, and so is a sheet with a
+// cell whose value cannot be read; *error then names the cell ("B3").
 XlsResult ReadXlsSheet(const QString& path, const QString& sheetName, Sheet* sheet, QString* error);
 
 } // namespace workbook
