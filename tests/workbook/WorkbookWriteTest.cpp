@@ -322,6 +322,12 @@ TEST(WorkbookRoundTrip, ASheetReadIsWrittenOnceWithExactlyItsCells) {
              "t=\"b\"><x:v>1</x:v></x:c></x:row></x:sheetData><pageMargins left=\"0.7\"/></worksheet>",
          {},
          {{4, 1, "4"}, {5, 1, "5"}, {5, 2, "five"}, {6, 1, "TRUE"}}},
+        {"a part in another encoding than UTF-8",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?><worksheet " + ns +
+             "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>caf\xe9</t></is></c></row>"
+             "</sheetData><pageMargins left=\"0.7\"/></worksheet>",
+         {},
+         {{1, 1, "caf\u00e9"}}},
         {"numbers under the first format, a date one, and a second list of formats",
          "<worksheet " + ns +
              "><sheetData><row r=\"1\"><c r=\"A1\"><v>12</v></c><c r=\"B1\" s=\"1\"><v>12</v></c><c r=\"C1\" "

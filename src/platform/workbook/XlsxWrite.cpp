@@ -1,3 +1,4 @@
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include "platform/workbook/NumberFormat.h"
@@ -20,13 +21,43 @@ struct Span {
     bool Found() const { return begin >= 0; }
 };
 
-// A part as text; a leading byte-order mark is dropped (the XML reader drops it too, so
-// its offsets and the text agree).
-QString PartText(const QByteArray& bytes) {
-    QString s = QString::fromUtf8(bytes);
+// A part as text, decoded as the XML reader decodes it (its byte-order mark or its
+// declared encoding), with its declaration saying UTF-8, in which it is written again;
+// a leading byte-order mark is dropped (the XML reader drops it too, so its offsets and
+// the text agree). False for an encoding that cannot be decoded.
+bool PartText(const QByteArray& bytes, QString* text) {
+    QXmlStreamReader x(bytes);
+    x.readNext();
+    const bool declared = x.isStartDocument();
+    const QString encoding = declared ? x.documentEncoding().toString() : QString();
+    QString s;
+    if (const auto bom = QStringConverter::encodingForData(bytes, u'<');
+        bom && *bom != QStringConverter::Utf8) {
+        s = QStringDecoder(*bom).decode(bytes);
+    } else if (!encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0) {
+        QStringDecoder decoder(encoding.toLatin1().constData());
+        if (!decoder.isValid())
+            return false;
+        s = decoder.decode(bytes);
+        if (decoder.hasError())
+            return false;
+    } else {
+        s = QString::fromUtf8(bytes);
+    }
     if (s.startsWith(QChar(0xFEFF)))
         s.remove(0, 1);
-    return s;
+    if (declared && s.startsWith(QStringLiteral("<?xml"))) {
+        const qsizetype end = s.indexOf(QStringLiteral("?>"));
+        if (end < 0)
+            return false;
+        QString head = QStringLiteral("<?xml version=\"") + x.documentVersion().toString() +
+                       QStringLiteral("\" encoding=\"UTF-8\"");
+        if (x.isStandaloneDocument())
+            head += QStringLiteral(" standalone=\"yes\"");
+        s.replace(0, end + 2, head + QStringLiteral("?>"));
+    }
+    *text = s;
+    return true;
 }
 
 // Finds the first element of each local name, as a child of the root element
@@ -199,7 +230,9 @@ QString Qualified(const QString& prefix, const char* name) {
 // have no list of cell formats.
 bool AddLeftFormat(const QByteArray& styles, QByteArray* out, int* index) {
     *index = -1;
-    const QString text = PartText(styles);
+    QString text;
+    if (!PartText(styles, &text))
+        return false;
     std::vector<Span> spans;
     QXmlStreamAttributes first;
     int children = 0;
@@ -272,7 +305,9 @@ QByteArray SheetData(const Sheet& sheet, const QString& prefix, int style) {
 }
 
 bool WriteSheet(const QByteArray& part, const Sheet& sheet, int style, QByteArray* out) {
-    const QString text = PartText(part);
+    QString text;
+    if (!PartText(part, &text))
+        return false;
     std::vector<Span> spans, repeats;
     if (!FindSpans(text, {QStringLiteral("sheetData"), QStringLiteral("dimension")}, &spans, nullptr, nullptr,
                    &repeats))
