@@ -269,10 +269,7 @@ TEST_F(WorkbookRead, CellsOfEveryKindGiveOneTextFromXlsAndXlsx) {
     // A flat OpenDocument sheet: column A names the case, B holds the cell. Formulas come
     // without a result, so that LibreOffice computes and stores one as it does for a
     // formula typed in.
-    const auto cell = [](const char* attributes, const char* shown) {
-        return QByteArray("<table:table-cell ") + attributes + "><text:p>" + shown +
-               "</text:p></table:table-cell>";
-    };
+    constexpr auto cell = &OdsCell;
     const struct {
         const char* what;
         QByteArray cell;
@@ -325,35 +322,7 @@ TEST_F(WorkbookRead, CellsOfEveryKindGiveOneTextFromXlsAndXlsx) {
     for (const auto& c : cases)
         rows += "<table:table-row>" + cell(R"a(office:value-type="string")a", c.what) + c.cell +
                 "</table:table-row>";
-    const QByteArray fods = R"a(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
- xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
- xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2"
- office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
-<office:automatic-styles>
-<number:date-style style:name="Nd"><number:year number:style="long"/><number:text>-</number:text>
-<number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>
-<number:date-style style:name="Ndt"><number:year number:style="long"/><number:text>-</number:text>
-<number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/>
-<number:text> </number:text><number:hours number:style="long"/><number:text>:</number:text>
-<number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/></number:date-style>
-<number:time-style style:name="Nt"><number:hours number:style="long"/><number:text>:</number:text>
-<number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/></number:time-style>
-<number:time-style style:name="Ndur" number:truncate-on-overflow="false"><number:hours number:style="long"/>
-<number:text>:</number:text><number:minutes number:style="long"/><number:text>:</number:text>
-<number:seconds number:style="long"/></number:time-style>
-<number:boolean-style style:name="Nb"><number:boolean/></number:boolean-style>
-<style:style style:name="cd" style:family="table-cell" style:data-style-name="Nd"/>
-<style:style style:name="cdt" style:family="table-cell" style:data-style-name="Ndt"/>
-<style:style style:name="ct" style:family="table-cell" style:data-style-name="Nt"/>
-<style:style style:name="cdur" style:family="table-cell" style:data-style-name="Ndur"/>
-<style:style style:name="cb" style:family="table-cell" style:data-style-name="Nb"/>
-</office:automatic-styles>
-<office:body><office:spreadsheet><table:table table:name="Sheet1">)a" +
-                            rows + "</table:table></office:spreadsheet></office:body></office:document>";
+    const QByteArray fods = FlatOds(rows);
     const QString source = testsupport::WriteFile(Path(QStringLiteral("cells.fods")), fods);
     const QString xls = lo.Convert(source, QStringLiteral("xls:MS Excel 97"), QStringLiteral("cells97.xls"));
     const QString xlsx = lo.Convert(source, QStringLiteral("xlsx:Calc MS Excel 2007 XML"));
@@ -375,23 +344,66 @@ TEST_F(WorkbookRead, CellsOfEveryKindGiveOneTextFromXlsAndXlsx) {
     }
 }
 
+// libfreexl gives up on some files that LibreOffice writes (one whose table of texts
+// holds an empty text); their cells come from the file's own records, texts too: long
+// ones that go on in continuation records, in one and two bytes a character.
+TEST_F(WorkbookRead, AnXlsThatLibfreexlCannotOpenReadsFromItsOwnRecords) {
+    LibreOffice lo;
+    if (!lo.Present())
+        GTEST_SKIP() << "needs LibreOffice (libreoffice-calc-nogui): scripts/setup";
+    QString longLatin, longMixed;
+    for (int i = 0; i < 9000; ++i)
+        longLatin += QChar(u'a' + i % 26);
+    for (int i = 0; i < 6000; ++i)
+        longMixed += i % 3 ? QChar(u'x') : QChar(0x4E00 + i % 500);
+    const auto text = [](const QString& t) {
+        // An empty paragraph makes the empty text that libfreexl stops at.
+        return t.isEmpty() ? QByteArray("<table:table-cell office:value-type=\"string\"><text:p></text:p>"
+                                        "</table:table-cell>")
+                           : OdsCell(R"a(office:value-type="string")a", t.toHtmlEscaped().toUtf8());
+    };
+    QByteArray rows;
+    for (const QString& t : {QStringLiteral("单元号"), QString(), QStringLiteral("a<b&c"), longLatin,
+                             longMixed, QStringLiteral("末")})
+        rows += "<table:table-row>" + text(t) + OdsCell(R"a(table:formula="of:=ROW()*2")a", "") +
+                "</table:table-row>";
+    const QString source = testsupport::WriteFile(Path(QStringLiteral("texts.fods")), FlatOds(rows));
+    const QString xls = lo.Convert(source, QStringLiteral("xls:MS Excel 97"));
+    const QString xlsx = lo.Convert(source, QStringLiteral("xlsx:Calc MS Excel 2007 XML"));
+    ASSERT_FALSE(xls.isEmpty());
+    ASSERT_FALSE(xlsx.isEmpty());
+    const QStringList expected = {
+        QStringLiteral("单元号"), QString(), QStringLiteral("a<b&c"), longLatin, longMixed,
+        QStringLiteral("末")};
+    for (const QString& file : {xls, xlsx}) {
+        Workbook book;
+        ASSERT_TRUE(book.Open(file)) << file.toStdString();
+        Sheet* s = book.Worksheet(QStringLiteral("Sheet1"));
+        ASSERT_NE(s, nullptr) << file.toStdString() << ": " << book.Error().toStdString();
+        for (int r = 1; r <= int(expected.size()); ++r) {
+            EXPECT_EQ(s->Cell(r, 1), expected[r - 1]) << file.toStdString() << " row " << r;
+            EXPECT_EQ(s->Cell(r, 2), QString::number(r * 2)) << file.toStdString() << " row " << r;
+        }
+        EXPECT_EQ(s->LastRow(), int(expected.size()));
+        EXPECT_EQ(book.Worksheet(QStringLiteral("Sheet2")), nullptr);
+        EXPECT_FALSE(book.HasSheet(QStringLiteral("Sheet2")));
+    }
+    Workbook none;
+    ASSERT_TRUE(none.Open(xls));
+    EXPECT_EQ(none.Worksheet(QStringLiteral("Other")), nullptr);
+    EXPECT_TRUE(none.Error().contains(QStringLiteral("Other"))) << none.Error().toStdString();
+}
+
 // A formula whose stored text cannot be found is refused with the cell's name, never
 // read as an empty cell.
 TEST_F(WorkbookRead, AnXlsFormulaWithoutItsTextIsRefusedNamingTheCell) {
     LibreOffice lo;
     if (!lo.Present())
         GTEST_SKIP() << "needs LibreOffice (libreoffice-calc-nogui): scripts/setup";
-    const QByteArray fods = R"a(<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
- xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
- xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
- xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2"
- office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
-<office:body><office:spreadsheet><table:table table:name="Sheet1">
-<table:table-row><table:table-cell office:value-type="string"><text:p>unit</text:p></table:table-cell></table:table-row>
-<table:table-row><table:table-cell office:value-type="float" office:value="1"><text:p>1</text:p></table:table-cell>
-<table:table-cell table:formula="of:=&quot;Zhang&quot;&amp;&quot;San&quot;"/></table:table-row>
-</table:table></office:spreadsheet></office:body></office:document>)a";
+    const QByteArray fods = FlatOds(
+        "<table:table-row>" + OdsCell(R"a(office:value-type="string")a", "unit") + "</table:table-row>" +
+        "<table:table-row>" + OdsCell(R"a(office:value-type="float" office:value="1")a", "1") +
+        OdsCell(R"a(table:formula="of:=&quot;Zhang&quot;&amp;&quot;San&quot;")a", "") + "</table:table-row>");
     const QString xls = lo.Convert(testsupport::WriteFile(Path(QStringLiteral("formula.fods")), fods),
                                    QStringLiteral("xls:MS Excel 97"));
     ASSERT_FALSE(xls.isEmpty());

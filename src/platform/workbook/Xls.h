@@ -10,7 +10,8 @@ namespace workbook {
 enum class XlsResult { Ok, NoSheet, Bad };
 
 // The cells of the sheet of that name (ASCII case ignored) as texts, the same texts as
-// the .xlsx reader gives: texts as freexl gives them; numbers, booleans ("TRUE",
+// the .xlsx reader gives: texts as freexl gives them (from the file's own table of
+// texts when freexl cannot read the file at all); numbers, booleans ("TRUE",
 // "FALSE"), errors ("#DIV/0!") and the stored results of formulas from the sheet's own
 // records (BIFF5 and BIFF8 in the compound file), numbers under their cell formats
 // (NumberFormat.h). An encrypted or unreadable file is Bad, and so is a sheet with a

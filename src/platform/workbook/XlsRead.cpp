@@ -163,6 +163,16 @@ public:
         m_at += 4 + len;
         return true;
     }
+    // The data of the next record and of the CONTINUE records after it.
+    bool NextWithContinues(Record* r, std::vector<QByteArray>* parts) {
+        if (!Next(r))
+            return false;
+        parts->assign(1, r->data);
+        Record c;
+        while (PeekType() == 0x003C && Next(&c))
+            parts->push_back(c.data);
+        return true;
+    }
     // The type of the next record, without reading it; 0 at the end.
     quint16 PeekType() const { return m_at >= 0 && m_at + 4 <= m_s.size() ? U16(m_s.constData() + m_at) : 0; }
 
@@ -171,45 +181,99 @@ private:
     qsizetype m_at;
 };
 
-constexpr quint16 kBof = 0x0809, kEof = 0x000A, kContinue = 0x003C;
+constexpr quint16 kBof = 0x0809, kEof = 0x000A;
 
-// A string of the BIFF8 form (count, flags, characters of one or two bytes) at data[at],
-// whose characters may go on in the continuations given (each of which begins with a
-// new flags byte). countBytes is 1 or 2.
-bool ReadBiff8String(const QByteArray& data, qsizetype at, int countBytes,
-                     const std::vector<QByteArray>& more, QString* text) {
-    text->clear();
-    if (at + countBytes + 1 > data.size())
-        return false;
-    const char* p = data.constData();
-    qsizetype count = countBytes == 1 ? quint8(p[at]) : U16(p + at);
-    at += countBytes;
-    quint8 flags = quint8(p[at++]);
-    if (flags & 0x08)
-        at += 2; // runs of formatting
-    if (flags & 0x04)
-        at += 4; // phonetic data
-    const QByteArray* part = &data;
-    size_t next = 0;
-    while (count > 0) {
-        const bool wide = flags & 0x01;
-        const qsizetype width = wide ? 2 : 1;
-        const qsizetype fit = qMin<qsizetype>(count, (part->size() - at) / width);
-        if (fit < 0)
-            return false;
-        const char* c = part->constData() + at;
-        for (qsizetype i = 0; i < fit; ++i)
-            *text += wide ? QChar(U16(c + 2 * i)) : QChar(quint8(c[i]));
-        count -= fit;
-        if (count == 0)
-            break;
-        if (next >= more.size() || more[next].isEmpty())
-            return false;
-        part = &more[next++];
-        flags = quint8(part->at(0));
-        at = 1;
+// Bytes of a record and of the CONTINUE records after it, read across their bounds.
+class Segments {
+public:
+    explicit Segments(std::vector<QByteArray> parts, qsizetype at = 0)
+        : m_parts(std::move(parts)), m_at(at) {}
+    bool Skip(qsizetype n) {
+        while (n > 0) {
+            if (!Fill())
+                return false;
+            const qsizetype k = qMin<qsizetype>(n, Here().size() - m_at);
+            m_at += k;
+            n -= k;
+        }
+        return true;
     }
-    return true;
+    bool Byte(quint8* v) {
+        if (!Fill())
+            return false;
+        *v = quint8(Here()[m_at++]);
+        return true;
+    }
+    bool U16(quint16* v) {
+        quint8 lo, hi;
+        if (!Byte(&lo) || !Byte(&hi))
+            return false;
+        *v = quint16(lo | (hi << 8));
+        return true;
+    }
+    bool U32(quint32* v) {
+        quint16 lo, hi;
+        if (!U16(&lo) || !U16(&hi))
+            return false;
+        *v = quint32(lo) | (quint32(hi) << 16);
+        return true;
+    }
+    // A string of the BIFF8 form: its count (one or two bytes), flags, formatting and
+    // phonetic sizes, characters of one or two bytes (a continuation begins with a new
+    // flags byte), then the formatting runs and phonetic data, which are skipped.
+    bool String(int countBytes, QString* text) {
+        text->clear();
+        quint8 small = 0, flags = 0;
+        quint16 count = 0, runs = 0;
+        quint32 phonetic = 0;
+        if (countBytes == 1 ? !Byte(&small) : !U16(&count))
+            return false;
+        if (countBytes == 1)
+            count = small;
+        if (!Byte(&flags) || ((flags & 0x08) && !U16(&runs)) || ((flags & 0x04) && !U32(&phonetic)))
+            return false;
+        qsizetype left = count;
+        while (left > 0) {
+            if (m_at >= Here().size()) {
+                // The characters go on in the next part, under flags of their own.
+                if (++m_part >= m_parts.size() || m_parts[m_part].isEmpty())
+                    return false;
+                flags = quint8(m_parts[m_part][0]);
+                m_at = 1;
+                continue;
+            }
+            const bool wide = flags & 0x01;
+            const qsizetype fit = qMin<qsizetype>(left, (Here().size() - m_at) / (wide ? 2 : 1));
+            if (fit == 0)
+                return false; // half a character
+            const char* c = Here().constData() + m_at;
+            for (qsizetype i = 0; i < fit; ++i)
+                *text += wide ? QChar(::workbook::U16(c + 2 * i)) : QChar(quint8(c[i]));
+            m_at += fit * (wide ? 2 : 1);
+            left -= fit;
+        }
+        return Skip(qsizetype(runs) * 4) && Skip(qsizetype(phonetic));
+    }
+
+private:
+    const QByteArray& Here() const { return m_parts[m_part]; }
+    // True when a byte can be read here, moving on to the next part at the end of one.
+    bool Fill() {
+        while (m_part < m_parts.size() && m_at >= m_parts[m_part].size()) {
+            ++m_part;
+            m_at = 0;
+        }
+        return m_part < m_parts.size();
+    }
+    std::vector<QByteArray> m_parts;
+    size_t m_part = 0;
+    qsizetype m_at;
+};
+
+// A string of the BIFF8 form at data[at], in that record alone.
+bool ReadBiff8String(const QByteArray& data, qsizetype at, int countBytes, QString* text) {
+    Segments seg({data}, at);
+    return seg.String(countBytes, text);
 }
 
 QString ErrorText(quint8 code) {
@@ -261,8 +325,10 @@ public:
     // cannot be read.
     // The sheet is found by its name or, when a name cannot be read here (the older
     // format's names in a code page), by its place among the sheets freexl lists.
-    bool Read(const QByteArray& stream, const QString& sheetName, int index, unsigned int count,
+    // With texts, the text cells too (LABELSST, LABEL), for a file freexl cannot read.
+    bool Read(const QByteArray& stream, const QString& sheetName, int index, unsigned int count, bool texts,
               QString* error) {
+        m_withTexts = texts;
         RecordReader globals(stream, 0);
         Record r;
         if (!globals.Next(&r) || r.type != kBof || r.data.size() < 2)
@@ -271,10 +337,20 @@ public:
         qsizetype sheetAt = -1;
         std::vector<qsizetype> offsets;
         bool allNamed = true;
-        while (globals.Next(&r) && r.type != kEof) {
+        while (globals.PeekType() != kEof) {
+            std::vector<QByteArray> parts;
+            if (!globals.NextWithContinues(&r, &parts))
+                break;
             const char* p = r.data.constData();
             const qsizetype len = r.data.size();
             switch (r.type) {
+            case 0x002F: // FILEPASS
+                m_encrypted = true;
+                break;
+            case 0x00FC: // SST: the shared texts
+                if (m_withTexts && m_biff8)
+                    ReadSharedTexts(std::move(parts));
+                break;
             case 0x0022: // DATEMODE
                 if (len >= 2)
                     m_date1904 = U16(p) == 1;
@@ -283,7 +359,7 @@ public:
                 if (len < 3)
                     break;
                 QString code;
-                if (m_biff8 ? ReadBiff8String(r.data, 2, 2, {}, &code) : StringBiff5(r.data, 2, 1, &code))
+                if (m_biff8 ? ReadBiff8String(r.data, 2, 2, &code) : StringBiff5(r.data, 2, 1, &code))
                     m_codes[U16(p)] = code;
                 break;
             }
@@ -296,7 +372,7 @@ public:
                     break;
                 QString name;
                 const bool ok =
-                    m_biff8 ? ReadBiff8String(r.data, 6, 1, {}, &name) : StringBiff5(r.data, 6, 1, &name);
+                    m_biff8 ? ReadBiff8String(r.data, 6, 1, &name) : StringBiff5(r.data, 6, 1, &name);
                 allNamed = allNamed && ok;
                 offsets.push_back(qsizetype(U32(p)));
                 if (ok && sheetAt < 0 && name.compare(sheetName, Qt::CaseInsensitive) == 0)
@@ -310,12 +386,20 @@ public:
         if (sheetAt < 0 && !allNamed && offsets.size() == count && index >= 0 &&
             size_t(index) < offsets.size())
             sheetAt = offsets[size_t(index)];
-        if (sheetAt < 0)
+        if (sheetAt < 0) {
+            m_noSheet = true;
             return Bad(error);
+        }
+        if (m_encrypted) {
+            *error = QStringLiteral("The workbook is protected by a password.");
+            return false;
+        }
         return ReadSheet(stream, sheetAt, error);
     }
 
     const std::map<std::pair<int, int>, QString>& Cells() const { return m_cells; }
+    bool Encrypted() const { return m_encrypted; }
+    bool NoSheet() const { return m_noSheet; }
 
 private:
     static bool Bad(QString* error) {
@@ -352,6 +436,16 @@ private:
     }
 
     void Put(int row, int col, const QString& text) { m_cells[{row, col}] = text; }
+
+    void ReadSharedTexts(std::vector<QByteArray> parts) {
+        Segments seg(std::move(parts));
+        quint32 total = 0, unique = 0;
+        if (!seg.U32(&total) || !seg.U32(&unique))
+            return;
+        QString text;
+        for (quint32 i = 0; i < unique && m_shared.size() < size_t(kMaxCells) && seg.String(2, &text); ++i)
+            m_shared.push_back(text); // a text that cannot be read ends the table: its cells are refused
+    }
 
     bool Refuse(int row, int col, const char* why, QString* error) const {
         *error = QStringLiteral("The cell ") + CellName(row + 1, col + 1) +
@@ -411,6 +505,23 @@ private:
                     p[7] ? ErrorText(quint8(p[6]))
                          : (p[6] ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
                 break;
+            case 0x00FD: // LABELSST
+                if (!m_withTexts)
+                    break;
+                if (len < 10 || U32(p + 6) >= m_shared.size())
+                    return Refuse(row, col, "its shared text cannot be found", error);
+                Put(row, col, m_shared[U32(p + 6)]);
+                break;
+            case 0x0204:   // LABEL
+            case 0x00D6: { // RSTRING
+                if (!m_withTexts)
+                    break;
+                QString text;
+                if (m_biff8 ? !ReadBiff8String(r.data, 6, 2, &text) : !StringBiff5(r.data, 6, 2, &text))
+                    return Refuse(row, col, "its text cannot be read", error);
+                Put(row, col, text);
+                break;
+            }
             case 0x0006: { // FORMULA: its stored result
                 if (len < 20)
                     return Refuse(row, col, "a formula record is cut short", error);
@@ -424,15 +535,12 @@ private:
                     Record s;
                     while (rec.PeekType() == 0x04BC || rec.PeekType() == 0x0221 || rec.PeekType() == 0x0236)
                         rec.Next(&s); // the shared, array or table formula of the cell
-                    if (rec.PeekType() != 0x0207 || !rec.Next(&s))
+                    std::vector<QByteArray> parts;
+                    if (rec.PeekType() != 0x0207 || !rec.NextWithContinues(&s, &parts))
                         return Refuse(row, col, "the text of the formula is missing", error);
-                    std::vector<QByteArray> more;
-                    Record c;
-                    while (rec.PeekType() == kContinue && rec.Next(&c))
-                        more.push_back(c.data);
                     QString text;
-                    if (m_biff8 ? !ReadBiff8String(s.data, 0, 2, more, &text)
-                                : !StringBiff5(s.data, 0, 2, &text))
+                    Segments seg(std::move(parts));
+                    if (m_biff8 ? !seg.String(2, &text) : !StringBiff5(s.data, 0, 2, &text))
                         return Refuse(row, col, "the text of the formula cannot be read", error);
                     Put(row, col, text);
                     break;
@@ -461,6 +569,10 @@ private:
     }
 
     bool m_biff8 = true;
+    bool m_withTexts = false;
+    bool m_encrypted = false;
+    bool m_noSheet = false;
+    std::vector<QString> m_shared;
     bool m_date1904 = false;
     std::map<int, QString> m_codes;                 // format id -> code
     std::vector<int> m_xfFormats;                   // cell format -> format id
@@ -471,51 +583,56 @@ private:
 
 XlsResult ReadXlsSheet(const QString& path, const QString& sheetName, Sheet* sheet, QString* error) {
     sheet->Clear();
-    XlsHandle h;
-    if (freexl_open(QFile::encodeName(path).constData(), &h.m_h) != FREEXL_OK) {
-        *error = kBadFile;
-        return XlsResult::Bad;
-    }
-    unsigned int info = 0;
-    if (freexl_get_info(h.m_h, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK || info != FREEXL_BIFF_PLAIN) {
-        *error = QStringLiteral("The workbook is protected by a password.");
-        return XlsResult::Bad;
-    }
-    unsigned int count = 0;
-    if (freexl_get_info(h.m_h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
-        *error = kBadFile;
-        return XlsResult::Bad;
-    }
-    int found = -1;
-    for (unsigned int i = 0; i < count && i < 65536 && found < 0; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(h.m_h, static_cast<unsigned short>(i), &name) == FREEXL_OK && name &&
-            QString::fromUtf8(name).compare(sheetName, Qt::CaseInsensitive) == 0)
-            found = int(i);
-    }
-    if (found < 0) {
-        *error = QStringLiteral("The workbook has no sheet \"") + sheetName + QStringLiteral("\".");
-        return XlsResult::NoSheet;
-    }
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_select_active_worksheet(h.m_h, static_cast<unsigned short>(found)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(h.m_h, &rows, &cols) != FREEXL_OK) {
-        *error = kBadFile;
-        return XlsResult::Bad;
-    }
-    // Numbers, booleans, errors and formulas come from the sheet's own records; freexl
-    // gives the texts.
-    CellRecords records;
+    QByteArray stream;
     {
         QFile f(path);
-        QByteArray stream;
         if (!f.open(QIODevice::ReadOnly) || !ReadWorkbookStream(f.read(Workbook::kMaxFileBytes), &stream)) {
             *error = kBadFile;
             return XlsResult::Bad;
         }
-        if (!records.Read(stream, sheetName, found, count, error))
+    }
+    const QString noSheet =
+        QStringLiteral("The workbook has no sheet \"") + sheetName + QStringLiteral("\".");
+    // freexl gives the texts; where it cannot read the file at all (it stops at some
+    // files that others read, such as one with an empty text in its table of texts), the
+    // file's own records give them.
+    XlsHandle h;
+    unsigned int info = 0, count = 0;
+    const bool viaFreexl = freexl_open(QFile::encodeName(path).constData(), &h.m_h) == FREEXL_OK &&
+                           freexl_get_info(h.m_h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
+                           freexl_get_info(h.m_h, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK;
+    if (viaFreexl && info != FREEXL_BIFF_PLAIN) {
+        *error = QStringLiteral("The workbook is protected by a password.");
+        return XlsResult::Bad;
+    }
+    int found = -1;
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (viaFreexl) {
+        for (unsigned int i = 0; i < count && i < 65536 && found < 0; ++i) {
+            const char* name = nullptr;
+            if (freexl_get_worksheet_name(h.m_h, static_cast<unsigned short>(i), &name) == FREEXL_OK &&
+                name && QString::fromUtf8(name).compare(sheetName, Qt::CaseInsensitive) == 0)
+                found = int(i);
+        }
+        if (found < 0) {
+            *error = noSheet;
+            return XlsResult::NoSheet;
+        }
+        if (freexl_select_active_worksheet(h.m_h, static_cast<unsigned short>(found)) != FREEXL_OK ||
+            freexl_worksheet_dimensions(h.m_h, &rows, &cols) != FREEXL_OK) {
+            *error = kBadFile;
             return XlsResult::Bad;
+        }
+    }
+    // Numbers, booleans, errors and formulas come from the sheet's own records.
+    CellRecords records;
+    if (!records.Read(stream, sheetName, found, count, !viaFreexl, error)) {
+        if (!viaFreexl && records.NoSheet() && !records.Encrypted()) {
+            *error = noSheet;
+            return XlsResult::NoSheet;
+        }
+        return XlsResult::Bad;
     }
     const auto& own = records.Cells();
     long long budget = kMaxTextChars;
