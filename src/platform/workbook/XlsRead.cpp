@@ -579,75 +579,110 @@ private:
     std::map<std::pair<int, int>, QString> m_cells; // (row, column) from 0 -> text
 };
 
+// Puts the texts into the sheet: the empty ones are no cells. False (and the sheet
+// cleared) beyond the caps.
+class CellStore {
+public:
+    CellStore(Sheet* sheet, QString* error) : m_sheet(sheet), m_error(error) {}
+    bool Put(int r, int c, const QString& text) {
+        if (text.isEmpty())
+            return true;
+        m_budget -= text.size();
+        if (m_budget < 0 || text.size() > kMaxCellChars || m_sheet->CellCount() >= kMaxCells ||
+            r >= kMaxRows || c >= kMaxColumns || !m_sheet->SetCell(r + 1, c + 1, text)) {
+            m_sheet->Clear();
+            *m_error = kBadFile;
+            return false;
+        }
+        return true;
+    }
+    bool PutAll(const std::map<std::pair<int, int>, QString>& cells) {
+        for (const auto& [at, text] : cells)
+            if (!Put(at.first, at.second, text))
+                return false;
+        return true;
+    }
+
+private:
+    Sheet* m_sheet;
+    QString* m_error;
+    long long m_budget = kMaxTextChars;
+};
+
+QString NoSheetText(const QString& sheetName) {
+    return QStringLiteral("The workbook has no sheet \"") + sheetName + QStringLiteral("\".");
+}
+
 } // namespace
+
+XlsResult ReadXlsRecords(const QByteArray& file, const QString& sheetName, Sheet* sheet, QString* error) {
+    sheet->Clear();
+    QByteArray stream;
+    if (!ReadWorkbookStream(file, &stream)) {
+        *error = kBadFile;
+        return XlsResult::Bad;
+    }
+    CellRecords records;
+    if (!records.Read(stream, sheetName, -1, 0, true, error)) {
+        if (records.NoSheet() && !records.Encrypted()) {
+            *error = NoSheetText(sheetName);
+            return XlsResult::NoSheet;
+        }
+        return XlsResult::Bad;
+    }
+    CellStore store(sheet, error);
+    return store.PutAll(records.Cells()) ? XlsResult::Ok : XlsResult::Bad;
+}
 
 XlsResult ReadXlsSheet(const QString& path, const QString& sheetName, Sheet* sheet, QString* error) {
     sheet->Clear();
-    QByteArray stream;
+    QByteArray file, stream;
     {
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly) || !ReadWorkbookStream(f.read(Workbook::kMaxFileBytes), &stream)) {
+        if (f.open(QIODevice::ReadOnly))
+            file = f.read(Workbook::kMaxFileBytes);
+        if (!ReadWorkbookStream(file, &stream)) {
             *error = kBadFile;
             return XlsResult::Bad;
         }
     }
-    const QString noSheet =
-        QStringLiteral("The workbook has no sheet \"") + sheetName + QStringLiteral("\".");
     // freexl gives the texts; where it cannot read the file at all (it stops at some
     // files that others read, such as one with an empty text in its table of texts), the
     // file's own records give them.
     XlsHandle h;
     unsigned int info = 0, count = 0;
-    const bool viaFreexl = freexl_open(QFile::encodeName(path).constData(), &h.m_h) == FREEXL_OK &&
-                           freexl_get_info(h.m_h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
-                           freexl_get_info(h.m_h, FREEXL_BIFF_SHEET_COUNT, &count) == FREEXL_OK;
-    if (viaFreexl && info != FREEXL_BIFF_PLAIN) {
+    if (freexl_open(QFile::encodeName(path).constData(), &h.m_h) != FREEXL_OK ||
+        freexl_get_info(h.m_h, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK ||
+        freexl_get_info(h.m_h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+        return ReadXlsRecords(file, sheetName, sheet, error);
+    if (info != FREEXL_BIFF_PLAIN) {
         *error = QStringLiteral("The workbook is protected by a password.");
         return XlsResult::Bad;
     }
     int found = -1;
+    for (unsigned int i = 0; i < count && i < 65536 && found < 0; ++i) {
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(h.m_h, static_cast<unsigned short>(i), &name) == FREEXL_OK && name &&
+            QString::fromUtf8(name).compare(sheetName, Qt::CaseInsensitive) == 0)
+            found = int(i);
+    }
+    if (found < 0) {
+        *error = NoSheetText(sheetName);
+        return XlsResult::NoSheet;
+    }
     unsigned int rows = 0;
     unsigned short cols = 0;
-    if (viaFreexl) {
-        for (unsigned int i = 0; i < count && i < 65536 && found < 0; ++i) {
-            const char* name = nullptr;
-            if (freexl_get_worksheet_name(h.m_h, static_cast<unsigned short>(i), &name) == FREEXL_OK &&
-                name && QString::fromUtf8(name).compare(sheetName, Qt::CaseInsensitive) == 0)
-                found = int(i);
-        }
-        if (found < 0) {
-            *error = noSheet;
-            return XlsResult::NoSheet;
-        }
-        if (freexl_select_active_worksheet(h.m_h, static_cast<unsigned short>(found)) != FREEXL_OK ||
-            freexl_worksheet_dimensions(h.m_h, &rows, &cols) != FREEXL_OK) {
-            *error = kBadFile;
-            return XlsResult::Bad;
-        }
+    if (freexl_select_active_worksheet(h.m_h, static_cast<unsigned short>(found)) != FREEXL_OK ||
+        freexl_worksheet_dimensions(h.m_h, &rows, &cols) != FREEXL_OK) {
+        *error = kBadFile;
+        return XlsResult::Bad;
     }
     // Numbers, booleans, errors and formulas come from the sheet's own records.
     CellRecords records;
-    if (!records.Read(stream, sheetName, found, count, !viaFreexl, error)) {
-        if (!viaFreexl && records.NoSheet() && !records.Encrypted()) {
-            *error = noSheet;
-            return XlsResult::NoSheet;
-        }
+    if (!records.Read(stream, sheetName, found, count, false, error))
         return XlsResult::Bad;
-    }
     const auto& own = records.Cells();
-    long long budget = kMaxTextChars;
-    const auto put = [&](int r, int c, const QString& text) {
-        if (text.isEmpty())
-            return true;
-        budget -= text.size();
-        if (budget < 0 || text.size() > kMaxCellChars || sheet->CellCount() >= kMaxCells ||
-            !sheet->SetCell(r + 1, c + 1, text)) {
-            sheet->Clear();
-            *error = kBadFile;
-            return false;
-        }
-        return true;
-    };
+    CellStore store(sheet, error);
     for (unsigned int r = 0; r < rows && r < unsigned(kMaxRows); ++r) {
         for (unsigned int c = 0; c < cols && c < unsigned(kMaxColumns); ++c) {
             if (own.count({int(r), int(c)}))
@@ -677,14 +712,11 @@ XlsResult ReadXlsSheet(const QString& path, const QString& sheetName, Sheet* she
             default:
                 break;
             }
-            if (!put(int(r), int(c), text))
+            if (!store.Put(int(r), int(c), text))
                 return XlsResult::Bad;
         }
     }
-    for (const auto& [at, text] : own)
-        if (at.first < kMaxRows && at.second < kMaxColumns && !put(at.first, at.second, text))
-            return XlsResult::Bad;
-    return XlsResult::Ok;
+    return store.PutAll(own) ? XlsResult::Ok : XlsResult::Bad;
 }
 
 } // namespace workbook
