@@ -1,8 +1,9 @@
 // libFuzzer target: the .xlsx reader on a package made from the input, then the writer
-// on what it read, whose output must read again with the same number of rows at most.
+// on what it read, whose output must read again with exactly the cells that were read
+// (less the characters that XML cannot hold, which the writer drops).
 // The input is either a whole zip archive (first byte 'Z') or the parts of a package
 // separated by "|||": sheet1.xml, sharedStrings.xml, workbook.xml, workbook.xml.rels,
-// styles.xml (missing parts take the usual ones), packed here, so that mutations reach
+// styles.xml (missing and empty parts take the usual ones), packed here, so that mutations reach
 // the XML rather than break the zip checksums.
 //   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSYSTEM_BUILD_FUZZ=ON \
 //       -DSYSTEM_BUILD_TESTS=OFF -DSYSTEM_BUILD_BENCH=OFF
@@ -39,6 +40,25 @@ const char* const kDefaults[] = {
     "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs></styleSheet>",
 };
 
+// A text as the writer stores it: the characters XML cannot hold dropped.
+QString Storable(const QString& s) {
+    QString out;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s[i].unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r')
+            continue;
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            out += s[i];
+            out += s[++i];
+            continue;
+        }
+        if (s[i].isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+            continue;
+        out += s[i];
+    }
+    return out;
+}
+
 QByteArray Package(const QByteArray& input) {
     std::vector<std::pair<QString, QByteArray>> parts;
     parts.emplace_back(
@@ -58,7 +78,7 @@ QByteArray Package(const QByteArray& input) {
         from = at + 3;
     }
     for (int i = 0; i < 5; ++i) {
-        const QByteArray part = i < given.size() ? given[i] : QByteArray(kDefaults[i]);
+        const QByteArray part = i < given.size() && !given[i].isEmpty() ? given[i] : QByteArray(kDefaults[i]);
         if (!part.isEmpty())
             parts.emplace_back(QString::fromLatin1(kNames[i]), part);
     }
@@ -90,7 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!again.OpenXlsx(written))
         abort(); // the writer's output must always open
     workbook::Sheet* back = again.Worksheet(QStringLiteral("Sheet1"));
-    if (!back || back->LastRow() > sheet->LastRow() || back->CellCount() > sheet->CellCount())
-        abort(); // and read, with no cell that was not there
+    if (!back)
+        abort(); // and read
+    workbook::Sheet expected;
+    for (const auto& [row, cells] : sheet->Rows())
+        for (const auto& [col, text] : cells)
+            expected.SetCell(row, col, Storable(text));
+    if (back->Rows() != expected.Rows())
+        abort(); // with exactly the cells that were read
     return 0;
 }

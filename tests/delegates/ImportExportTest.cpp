@@ -476,6 +476,51 @@ TEST_F(DelegateExcel, WorkbooksSavedByLibreOfficeImport) {
     }
 }
 
+// A list typed in LibreOffice with formulas, a boolean, a date and a duration, saved as
+// .xls and as .xlsx: both import as the same delegates, every cell as the sheet shows it.
+TEST_F(DelegateExcel, FormulasBooleansDatesAndDurationsOfXlsAndXlsxImportAsShown) {
+    LibreOffice lo;
+    if (!lo.Present())
+        GTEST_SKIP()
+            << "LibreOffice (soffice) is not installed: scripts/setup installs libreoffice-calc-nogui";
+    QByteArray rows = "<table:table-row>";
+    for (const QString& title : Titles())
+        rows += OdsCell(R"a(office:value-type="string")a", title.toHtmlEscaped().toUtf8());
+    rows += "</table:table-row><table:table-row>";
+    for (const char* c : {
+             R"a(table:formula="of:=2-1")a",                               // unit 1
+             R"a(table:formula="of:=&quot;张&quot;&amp;&quot;三&quot;")a", // name
+             "",                                                           // sex: below
+             R"a(table:style-name="Default")a",                            // nationality: none
+             R"a(table:style-name="cd" office:value-type="date" office:date-value="9999-12-31")a",
+             R"a(table:style-name="cb" office:value-type="boolean" office:boolean-value="true")a",
+             R"a(office:value-type="float" office:value="13800138000")a",
+             R"a(table:style-name="cdur" office:value-type="time" office:time-value="PT30H05M00S")a",
+             R"a(table:formula="of:=1=1")a",
+             R"a(table:formula="of:=&quot;A-&quot;&amp;TEXT(1;&quot;00&quot;)")a",
+         })
+        rows += *c ? OdsCell(c, "") : OdsCell(R"a(office:value-type="string")a", T("cbSex1").toUtf8());
+    rows += "</table:table-row>";
+    const QString source = testsupport::WriteFile(m_dir.File(QStringLiteral("/typed.fods")), FlatOds(rows));
+    const QString xls = lo.Convert(source, QStringLiteral("xls:MS Excel 97"));
+    const QString xlsx = lo.Convert(source, QStringLiteral("xlsx:Calc MS Excel 2007 XML"));
+    ASSERT_FALSE(xls.isEmpty());
+    ASSERT_FALSE(xlsx.isEmpty());
+    const QList<QStringList> expected = {{QStringLiteral("1"), QStringLiteral("张三"), T("cbSex1"), QString(),
+                                          QStringLiteral("9999-12-31"), QStringLiteral("TRUE"),
+                                          QStringLiteral("13800138000"), QStringLiteral("30:05:00"),
+                                          QStringLiteral("TRUE"), QStringLiteral("A-01")}};
+    for (const QString& path : {xls, xlsx}) {
+        Click(m_page->m_btnReload);
+        m_boxes.AnswerNext(ui::IDYES);
+        Click(m_page->m_btnClear);
+        m_boxes.Clear();
+        Import(path);
+        EXPECT_EQ(m_boxes.Count(), 0) << path.toStdString() << ": " << LastBox().toStdString();
+        EXPECT_EQ(StoredRows(), expected) << path.toStdString();
+    }
+}
+
 TEST_F(DelegateExcel, AnImportThatFailsHalfwayKeepsTheOldDelegates) {
     Add(QStringLiteral("5"), QStringLiteral("旧代表"));
     {

@@ -241,10 +241,10 @@ wb.save(sys.argv[1])
         int row;
         QString b, d, e;
     } expected[] = {
-        {1, QStringLiteral("2026-05-01"), QStringLiteral("1900-01-01"), QStringLiteral("1900-02-29")},
-        {3, QStringLiteral("2026-05-01"), QStringLiteral("1900-01-01"), QStringLiteral("1900-02-29")},
+        {1, QStringLiteral("2026-05-01"), QStringLiteral("1899-12-30"), QStringLiteral("1900-02-29")},
+        {3, QStringLiteral("2026-05-01"), QStringLiteral("1899-12-30"), QStringLiteral("1900-02-29")},
         {8, QStringLiteral("13:30:00"), QStringLiteral("07:12:00"), QStringLiteral("00:00:00")},
-        {13, QStringLiteral("2026-05-01 13:30:00"), QStringLiteral("1900-01-01 07:12:00"),
+        {13, QStringLiteral("2026-05-01 13:30:00"), QStringLiteral("1899-12-30 07:12:00"),
          QStringLiteral("1900-02-29 00:00:00")},
         {16, QStringLiteral("46143.5625"), QStringLiteral("0.3"), QStringLiteral("60")},
         {19, QStringLiteral("46143.5625"), QStringLiteral("0.3"), QStringLiteral("60")},
@@ -259,6 +259,177 @@ wb.save(sys.argv[1])
     EXPECT_EQ(b->Cell(8, 7), QStringLiteral("24:00:00")); // 23:59:59.99 rounds up, as from .xls
 }
 
+// Formula, boolean, date, time, duration and number cells of one sheet that LibreOffice
+// saves as .xls and as .xlsx: both readers give the texts the sheet shows (the .xls one
+// from the file's own records where libfreexl gives none or another).
+TEST_F(WorkbookRead, CellsOfEveryKindGiveOneTextFromXlsAndXlsx) {
+    LibreOffice lo;
+    if (!lo.Present())
+        GTEST_SKIP() << "needs LibreOffice (libreoffice-calc-nogui): scripts/setup";
+    // A flat OpenDocument sheet: column A names the case, B holds the cell. Formulas come
+    // without a result, so that LibreOffice computes and stores one as it does for a
+    // formula typed in.
+    constexpr auto cell = &OdsCell;
+    const struct {
+        const char* what;
+        QByteArray cell;
+        const char* text;
+    } cases[] = {
+        {"formula", cell(R"a(table:formula="of:=1+1")a", ""), "2"},
+        {"text formula", cell(R"a(table:formula="of:=&quot;a&quot;&amp;&quot;b&quot;")a", ""), "ab"},
+        {"empty text formula", cell(R"a(table:formula="of:=&quot;&quot;")a", ""), ""},
+        {"error formula", cell(R"a(table:formula="of:=1/0")a", ""), "#DIV/0!"},
+        {"date formula", cell(R"a(table:style-name="cd" table:formula="of:=DATE(9999;12;31)")a", ""),
+         "9999-12-31"},
+        {"boolean formula", cell(R"a(table:formula="of:=1=1")a", ""), "TRUE"},
+        {"false formula", cell(R"a(table:formula="of:=1=2")a", ""), "FALSE"},
+        {"true",
+         cell(R"a(table:style-name="cb" office:value-type="boolean" office:boolean-value="true")a", "TRUE"),
+         "TRUE"},
+        {"false",
+         cell(R"a(table:style-name="cb" office:value-type="boolean" office:boolean-value="false")a", "FALSE"),
+         "FALSE"},
+        {"last date",
+         cell(R"a(table:style-name="cd" office:value-type="date" office:date-value="9999-12-31")a", ""),
+         "9999-12-31"},
+        {"first date of both calendars",
+         cell(R"a(table:style-name="cd" office:value-type="date" office:date-value="1900-03-01")a", ""),
+         "1900-03-01"},
+        {"a date before 1900",
+         cell(R"a(table:style-name="cd" office:value-type="date" office:date-value="1800-01-01")a", ""),
+         "1800-01-01"},
+        {"date and time",
+         cell(R"a(table:style-name="cdt" office:value-type="date" office:date-value="2026-05-01T13:30:00")a",
+              ""),
+         "2026-05-01 13:30:00"},
+        {"time",
+         cell(R"a(table:style-name="ct" office:value-type="time" office:time-value="PT13H30M00S")a", ""),
+         "13:30:00"},
+        {"duration",
+         cell(R"a(table:style-name="cdur" office:value-type="time" office:time-value="PT30H05M00S")a", ""),
+         "30:05:00"},
+        {"long duration",
+         cell(R"a(table:style-name="cdur" office:value-type="time" office:time-value="PT250H00M01S")a", ""),
+         "250:00:01"},
+        {"number", cell(R"a(office:value-type="float" office:value="12")a", "12"), "12"},
+        {"fraction", cell(R"a(office:value-type="float" office:value="12.5")a", "12.5"), "12.5"},
+        {"negative", cell(R"a(office:value-type="float" office:value="-7")a", "-7"), "-7"},
+        {"phone", cell(R"a(office:value-type="float" office:value="13800138000")a", "13800138000"),
+         "13800138000"},
+        {"text", cell(R"a(office:value-type="string")a", "0012"), "0012"},
+    };
+    QByteArray rows;
+    for (const auto& c : cases)
+        rows += "<table:table-row>" + cell(R"a(office:value-type="string")a", c.what) + c.cell +
+                "</table:table-row>";
+    const QByteArray fods = FlatOds(rows);
+    const QString source = testsupport::WriteFile(Path(QStringLiteral("cells.fods")), fods);
+    const QString xls = lo.Convert(source, QStringLiteral("xls:MS Excel 97"), QStringLiteral("cells97.xls"));
+    const QString xlsx = lo.Convert(source, QStringLiteral("xlsx:Calc MS Excel 2007 XML"));
+    ASSERT_FALSE(xls.isEmpty());
+    ASSERT_FALSE(xlsx.isEmpty());
+    for (const QString& file : {xls, xlsx}) {
+        Workbook book;
+        ASSERT_TRUE(book.Open(file)) << file.toStdString() << ": " << book.Error().toStdString();
+        Sheet* s = book.Worksheet(QStringLiteral("Sheet1"));
+        ASSERT_NE(s, nullptr) << file.toStdString() << ": " << book.Error().toStdString();
+        int row = 0;
+        for (const auto& c : cases) {
+            ++row;
+            EXPECT_EQ(s->Cell(row, 1), QString::fromUtf8(c.what)) << file.toStdString();
+            EXPECT_EQ(s->Cell(row, 2), QString::fromUtf8(c.text)) << file.toStdString() << ": " << c.what;
+        }
+        EXPECT_EQ(s->LastRow(), row) << file.toStdString();
+        EXPECT_EQ(s->LastColumn(), 2) << file.toStdString();
+    }
+}
+
+// libfreexl gives up on some files that LibreOffice writes (one whose table of texts
+// holds an empty text); their cells come from the file's own records, texts too: long
+// ones that go on in continuation records, in one and two bytes a character.
+TEST_F(WorkbookRead, AnXlsThatLibfreexlCannotOpenReadsFromItsOwnRecords) {
+    LibreOffice lo;
+    if (!lo.Present())
+        GTEST_SKIP() << "needs LibreOffice (libreoffice-calc-nogui): scripts/setup";
+    QString longLatin, longMixed;
+    for (int i = 0; i < 9000; ++i)
+        longLatin += QChar(u'a' + i % 26);
+    for (int i = 0; i < 6000; ++i)
+        longMixed += i % 3 ? QChar(u'x') : QChar(0x4E00 + i % 500);
+    const auto text = [](const QString& t) {
+        // An empty paragraph makes the empty text that libfreexl stops at.
+        return t.isEmpty() ? QByteArray("<table:table-cell office:value-type=\"string\"><text:p></text:p>"
+                                        "</table:table-cell>")
+                           : OdsCell(R"a(office:value-type="string")a", t.toHtmlEscaped().toUtf8());
+    };
+    QByteArray rows;
+    for (const QString& t : {QStringLiteral("单元号"), QString(), QStringLiteral("a<b&c"), longLatin,
+                             longMixed, QStringLiteral("末")})
+        rows += "<table:table-row>" + text(t) + OdsCell(R"a(table:formula="of:=ROW()*2")a", "") +
+                "</table:table-row>";
+    const QString source = testsupport::WriteFile(Path(QStringLiteral("texts.fods")), FlatOds(rows));
+    const QString xls = lo.Convert(source, QStringLiteral("xls:MS Excel 97"));
+    const QString xlsx = lo.Convert(source, QStringLiteral("xlsx:Calc MS Excel 2007 XML"));
+    ASSERT_FALSE(xls.isEmpty());
+    ASSERT_FALSE(xlsx.isEmpty());
+    const QStringList expected = {
+        QStringLiteral("单元号"), QString(), QStringLiteral("a<b&c"), longLatin, longMixed,
+        QStringLiteral("末")};
+    for (const QString& file : {xls, xlsx}) {
+        Workbook book;
+        ASSERT_TRUE(book.Open(file)) << file.toStdString();
+        Sheet* s = book.Worksheet(QStringLiteral("Sheet1"));
+        ASSERT_NE(s, nullptr) << file.toStdString() << ": " << book.Error().toStdString();
+        for (int r = 1; r <= int(expected.size()); ++r) {
+            EXPECT_EQ(s->Cell(r, 1), expected[r - 1]) << file.toStdString() << " row " << r;
+            EXPECT_EQ(s->Cell(r, 2), QString::number(r * 2)) << file.toStdString() << " row " << r;
+        }
+        EXPECT_EQ(s->LastRow(), int(expected.size()));
+        EXPECT_EQ(book.Worksheet(QStringLiteral("Sheet2")), nullptr);
+        EXPECT_FALSE(book.HasSheet(QStringLiteral("Sheet2")));
+    }
+    Workbook none;
+    ASSERT_TRUE(none.Open(xls));
+    EXPECT_EQ(none.Worksheet(QStringLiteral("Other")), nullptr);
+    EXPECT_TRUE(none.Error().contains(QStringLiteral("Other"))) << none.Error().toStdString();
+}
+
+// A formula whose stored text cannot be found is refused with the cell's name, never
+// read as an empty cell.
+TEST_F(WorkbookRead, AnXlsFormulaWithoutItsTextIsRefusedNamingTheCell) {
+    LibreOffice lo;
+    if (!lo.Present())
+        GTEST_SKIP() << "needs LibreOffice (libreoffice-calc-nogui): scripts/setup";
+    const QByteArray fods = FlatOds(
+        "<table:table-row>" + OdsCell(R"a(office:value-type="string")a", "unit") + "</table:table-row>" +
+        "<table:table-row>" + OdsCell(R"a(office:value-type="float" office:value="1")a", "1") +
+        OdsCell(R"a(table:formula="of:=&quot;Zhang&quot;&amp;&quot;San&quot;")a", "") + "</table:table-row>");
+    const QString xls = lo.Convert(testsupport::WriteFile(Path(QStringLiteral("formula.fods")), fods),
+                                   QStringLiteral("xls:MS Excel 97"));
+    ASSERT_FALSE(xls.isEmpty());
+    QFile f(xls);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    f.close();
+    {
+        Workbook book;
+        ASSERT_TRUE(book.Open(xls));
+        Sheet* s = book.Worksheet(QStringLiteral("Sheet1"));
+        ASSERT_NE(s, nullptr) << book.Error().toStdString();
+        EXPECT_EQ(s->Cell(2, 2), QStringLiteral("ZhangSan"));
+    }
+    // The STRING record that holds the formula's text, made into a record of no meaning.
+    const QByteArray record("\x07\x02\x0B\x00\x08\x00\x00ZhangSan", 15);
+    const qsizetype at = bytes.indexOf(record);
+    ASSERT_GE(at, 0) << "LibreOffice stored the formula's text otherwise";
+    bytes[at] = '\x34';
+    bytes[at + 1] = '\x12';
+    Workbook book;
+    ASSERT_TRUE(book.Open(testsupport::WriteFile(Path(QStringLiteral("lost.xls")), bytes)));
+    EXPECT_EQ(book.Worksheet(QStringLiteral("Sheet1")), nullptr);
+    EXPECT_TRUE(book.Error().contains(QStringLiteral("B2"))) << book.Error().toStdString();
+}
+
 TEST(WorkbookNumberFormat, DateKindsAndTexts) {
     using workbook::DateKind;
     using workbook::DateKindOf;
@@ -271,6 +442,13 @@ TEST(WorkbookNumberFormat, DateKindsAndTexts) {
         {22, nullptr, DateKind::DateTime},
         {20, nullptr, DateKind::Time},
         {47, nullptr, DateKind::Time},
+        {46, nullptr, DateKind::Duration},
+        {46, "0.00", DateKind::Duration},
+        {0, "yyyy-mm-dd", DateKind::None},
+        {164, "[h]:mm:ss", DateKind::Duration},
+        {164, "[HH]:MM:SS", DateKind::Duration},
+        {164, "[mm]:ss", DateKind::Duration},
+        {164, "[Red]hh:mm", DateKind::Time},
         {14, "0.00", DateKind::Date},
         {0, nullptr, DateKind::None},
         {2, nullptr, DateKind::None},
@@ -298,7 +476,21 @@ TEST(WorkbookNumberFormat, DateKindsAndTexts) {
     EXPECT_EQ(SerialText(46143.5625, DateKind::DateTime, false), QStringLiteral("2026-05-01 13:30:00"));
     EXPECT_EQ(SerialText(44681, DateKind::Date, true),
               QStringLiteral("2026-05-01")); // 1904 system: 1462 days fewer
-    EXPECT_EQ(SerialText(-5, DateKind::Date, false), QStringLiteral("1900-01-01"));
+    // Days before day 1 count from 1899-12-30, as the programs that write them count.
+    EXPECT_EQ(SerialText(0.3, DateKind::Date, false), QStringLiteral("1899-12-30"));
+    EXPECT_EQ(SerialText(-5, DateKind::Date, false), QStringLiteral("1899-12-25"));
+    EXPECT_EQ(SerialText(-36522, DateKind::Date, false), QStringLiteral("1800-01-01"));
+    EXPECT_EQ(SerialText(-693593, DateKind::Date, false), QStringLiteral("0001-01-01"));
+    EXPECT_EQ(SerialText(-693594, DateKind::Date, false), QStringLiteral("-693594")); // before the year 1
+    EXPECT_EQ(SerialText(2958465, DateKind::Date, false), QStringLiteral("9999-12-31"));
+    EXPECT_EQ(SerialText(2958465.5, DateKind::DateTime, false), QStringLiteral("9999-12-31 12:00:00"));
+    EXPECT_EQ(SerialText(2958466, DateKind::Date, false), QStringLiteral("2958466"));
+    EXPECT_EQ(SerialText(2957003, DateKind::Date, true), QStringLiteral("9999-12-31"));
+    // Durations keep their hours beyond a day; a time of day does not.
+    EXPECT_EQ(SerialText(1.25347222222222, DateKind::Duration, false), QStringLiteral("30:05:00"));
+    EXPECT_EQ(SerialText(1.25347222222222, DateKind::Time, false), QStringLiteral("06:05:00"));
+    EXPECT_EQ(SerialText(-0.0625, DateKind::Duration, false), QStringLiteral("-01:30:00"));
+    EXPECT_EQ(SerialText(0, DateKind::Duration, false), QStringLiteral("00:00:00"));
     EXPECT_EQ(SerialText(1e300, DateKind::Date, false), QStringLiteral("1E+300"));
     EXPECT_EQ(SerialText(12.5, DateKind::None, false), QStringLiteral("12.5"));
 }

@@ -62,6 +62,51 @@ inline QByteArray SheetXml(const QByteArray& sheetData) {
            sheetData + "</sheetData></worksheet>";
 }
 
+// One cell of a flat OpenDocument sheet (FlatOds) with its attributes and shown text
+// (none: a cell without a paragraph, which an empty cell or a formula's needs).
+inline QByteArray OdsCell(const char* attributes, const QByteArray& shown) {
+    if (shown.isEmpty())
+        return QByteArray("<table:table-cell ") + attributes + "/>";
+    return QByteArray("<table:table-cell ") + attributes + "><text:p>" + shown +
+           "</text:p></table:table-cell>";
+}
+
+// A flat OpenDocument spreadsheet (.fods) whose sheet Sheet1 holds the table rows given,
+// with the cell styles "cd" (a date), "cdt" (a date with a time), "ct" (a time), "cdur"
+// (a duration, [HH]:MM:SS) and "cb" (a boolean). LibreOffice converts it to .xls and
+// .xlsx; a formula given without a result is computed on the way.
+inline QByteArray FlatOds(const QByteArray& rows) {
+    return R"a(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" office:version="1.2"
+ office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:automatic-styles>
+<number:date-style style:name="Nd"><number:year number:style="long"/><number:text>-</number:text>
+<number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/></number:date-style>
+<number:date-style style:name="Ndt"><number:year number:style="long"/><number:text>-</number:text>
+<number:month number:style="long"/><number:text>-</number:text><number:day number:style="long"/>
+<number:text> </number:text><number:hours number:style="long"/><number:text>:</number:text>
+<number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/></number:date-style>
+<number:time-style style:name="Nt"><number:hours number:style="long"/><number:text>:</number:text>
+<number:minutes number:style="long"/><number:text>:</number:text><number:seconds number:style="long"/></number:time-style>
+<number:time-style style:name="Ndur" number:truncate-on-overflow="false"><number:hours number:style="long"/>
+<number:text>:</number:text><number:minutes number:style="long"/><number:text>:</number:text>
+<number:seconds number:style="long"/></number:time-style>
+<number:boolean-style style:name="Nb"><number:boolean/></number:boolean-style>
+<style:style style:name="cd" style:family="table-cell" style:data-style-name="Nd"/>
+<style:style style:name="cdt" style:family="table-cell" style:data-style-name="Ndt"/>
+<style:style style:name="ct" style:family="table-cell" style:data-style-name="Nt"/>
+<style:style style:name="cdur" style:family="table-cell" style:data-style-name="Ndur"/>
+<style:style style:name="cb" style:family="table-cell" style:data-style-name="Nb"/>
+</office:automatic-styles>
+<office:body><office:spreadsheet><table:table table:name="Sheet1">)a" +
+           rows + "</table:table></office:spreadsheet></office:body></office:document>";
+}
+
 // Debian's own Python, which has python3-openpyxl (another python3 may be first on the PATH).
 inline QString DebianPython() {
     return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QString();

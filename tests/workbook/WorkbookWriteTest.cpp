@@ -3,6 +3,8 @@
 // every other text as a text cell; the file is replaced whole or not at all.
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <tuple>
 
 #include "WorkbookTestUtil.h"
 
@@ -288,6 +290,95 @@ TEST(WorkbookNames, ColumnsAndCells) {
     EXPECT_EQ(col, 2);
     for (const char* bad : {"", "A", "7", "A0", "XFE1", "A1048577", "A1B", "AAAA1", "A-1"})
         EXPECT_FALSE(workbook::ParseCellName(QString::fromLatin1(bad), &row, &col)) << bad;
+}
+
+// A sheet that was read is written back with exactly the cells that were read: a part
+// with several sheetData elements (all of which the reader takes) gets one, and numbers
+// under a date format of the styles come back as the same texts.
+TEST(WorkbookRoundTrip, ASheetReadIsWrittenOnceWithExactlyItsCells) {
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray dateStyles =
+        "<styleSheet " + ns +
+        "><numFmts count=\"1\"><numFmt numFmtId=\"0\" formatCode=\"yyyy-mm-dd\"/></numFmts>"
+        "<cellXfs count=\"3\"><xf numFmtId=\"14\"/><xf numFmtId=\"0\"/><xf numFmtId=\"46\"/></cellXfs>"
+        "<cellXfs count=\"1\"><xf numFmtId=\"22\"/></cellXfs></styleSheet>";
+    const struct {
+        const char* what;
+        QByteArray sheet, styles;
+        std::vector<std::tuple<int, int, const char*>> cells; // as read, and as read back
+    } cases[] = {
+        {"a second sheetData whose first row has no number",
+         "<worksheet " + ns +
+             "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"3\"><c r=\"A3\" "
+             "t=\"inlineStr\"><is><t>x</t></is></c></row></sheetData><sheetData><row><c "
+             "r=\"B1\"><v>4</v></c></row></sheetData></worksheet>",
+         {},
+         {{1, 1, "1"}, {3, 1, "x"}, {4, 2, "4"}}},
+        {"an empty and a prefixed sheetData after the first",
+         "<worksheet " + ns +
+             " xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row "
+             "r=\"4\"><c r=\"A4\"><v>4</v></c></row></sheetData><sheetData/><x:sheetData><x:row><x:c><x:v>5</"
+             "x:v></x:c><x:c t=\"inlineStr\"><x:is><x:t>five</x:t></x:is></x:c></x:row><x:row><x:c "
+             "t=\"b\"><x:v>1</x:v></x:c></x:row></x:sheetData><pageMargins left=\"0.7\"/></worksheet>",
+         {},
+         {{4, 1, "4"}, {5, 1, "5"}, {5, 2, "five"}, {6, 1, "TRUE"}}},
+        {"a part in another encoding than UTF-8",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"yes\"?><worksheet " + ns +
+             "><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>caf\xe9</t></is></c></row>"
+             "</sheetData><pageMargins left=\"0.7\"/></worksheet>",
+         {},
+         {{1, 1, "caf\u00e9"}}},
+        {"numbers under the first format, a date one, and a second list of formats",
+         "<worksheet " + ns +
+             "><sheetData><row r=\"1\"><c r=\"A1\"><v>12</v></c><c r=\"B1\" s=\"1\"><v>12</v></c><c r=\"C1\" "
+             "s=\"2\"><v>1.25</v></c></row></sheetData></worksheet>",
+         dateStyles,
+         {{1, 1, "1900-01-12"}, {1, 2, "12"}, {1, 3, "30:00:00"}}},
+    };
+    for (const auto& c : cases) {
+        std::map<QString, QByteArray> parts{{QStringLiteral("xl/worksheets/sheet1.xml"), c.sheet}};
+        QByteArray rels =
+            "<Relationships "
+            "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+            "Id=\"rId1\" "
+            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+            "Target=\"worksheets/sheet1.xml\"/>";
+        if (!c.styles.isEmpty()) {
+            parts.emplace(QStringLiteral("xl/styles.xml"), c.styles);
+            rels += "<Relationship Id=\"rId3\" "
+                    "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                    "Target=\"styles.xml\"/>";
+        }
+        parts.emplace(QStringLiteral("xl/_rels/workbook.xml.rels"), rels + "</Relationships>");
+        Workbook book;
+        ASSERT_TRUE(book.OpenXlsx(MakeXlsx(parts))) << c.what;
+        Sheet* s = book.Worksheet(QStringLiteral("Sheet1"));
+        ASSERT_NE(s, nullptr) << c.what << ": " << book.Error().toStdString();
+        Sheet expected;
+        for (const auto& [row, col, text] : c.cells)
+            expected.SetCell(row, col, QString::fromUtf8(text));
+        EXPECT_EQ(s->Rows(), expected.Rows()) << c.what;
+        QByteArray written;
+        ASSERT_TRUE(book.SaveToBytes(&written)) << c.what << ": " << book.Error().toStdString();
+        Workbook again;
+        ASSERT_TRUE(again.OpenXlsx(written)) << c.what;
+        Sheet* back = again.Worksheet(QStringLiteral("Sheet1"));
+        ASSERT_NE(back, nullptr) << c.what << ": " << again.Error().toStdString();
+        EXPECT_EQ(back->Rows(), expected.Rows()) << c.what;
+        // One sheetData in the written part, and what followed the last one kept.
+        workbook::ZipPackage zip;
+        ASSERT_TRUE(zip.Open(written));
+        QByteArray part;
+        ASSERT_TRUE(zip.Read(QStringLiteral("xl/worksheets/sheet1.xml"), &part));
+        QXmlStreamReader x(part);
+        int sheetData = 0;
+        while (!x.atEnd())
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == u"sheetData")
+                ++sheetData;
+        EXPECT_FALSE(x.hasError()) << c.what;
+        EXPECT_EQ(sheetData, 1) << c.what;
+        EXPECT_EQ(part.contains("pageMargins"), c.sheet.contains("pageMargins")) << c.what;
+    }
 }
 
 TEST(WorkbookNames, NumbersAsGeneralText) {

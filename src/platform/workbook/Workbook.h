@@ -21,8 +21,12 @@
 //   NumberFormat.h: "12", "12.5", never "07") is written as a number, every other text
 //   as an inline string. Characters that XML does not allow are dropped; a text is cut
 //   at kMaxCellChars.
-// - Numbers under a date or time format read as the .xls reader gives them
-//   ("2026-05-01", "13:30:00", "2026-05-01 13:30:00"), from either format.
+// - A cell reads as the same text from either format: numbers under a date or time
+//   format as "2026-05-01", "13:30:00", "2026-05-01 13:30:00", a duration as "30:05:00",
+//   booleans as "TRUE"/"FALSE", a formula as its stored result. An .xls cell whose value
+//   cannot be read makes the sheet unreadable, and Error() names the cell.
+// - What SaveAs writes reads back with exactly the cells of the sheets taken (less the
+//   characters that XML cannot hold).
 #include <QByteArray>
 #include <QString>
 #include <map>

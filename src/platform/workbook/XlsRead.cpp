@@ -1,12 +1,20 @@
 #include <QFile>
+#include <cstring>
 #include <freexl.h>
+#include <functional>
+#include <map>
+#include <vector>
 
+#include "platform/workbook/NumberFormat.h"
+#include "platform/workbook/Workbook.h"
 #include "platform/workbook/Xls.h"
 #include "platform/workbook/Xlsx.h"
 
 namespace workbook {
 
 namespace {
+
+const QString kBadFile = QStringLiteral("The file is no readable workbook.");
 
 class XlsHandle {
 public:
@@ -17,24 +25,638 @@ public:
     const void* m_h = nullptr;
 };
 
+quint16 U16(const char* p) {
+    return quint16(quint8(p[0]) | (quint8(p[1]) << 8));
+}
+
+quint32 U32(const char* p) {
+    return quint32(U16(p)) | (quint32(U16(p + 2)) << 16);
+}
+
+// The bytes of the workbook stream ("Workbook", or "Book" of the older format) of a
+// compound file; false when the file's sectors, chains or directory do not hold one.
+bool ReadWorkbookStream(const QByteArray& file, QByteArray* stream) {
+    const qsizetype n = file.size();
+    if (n < 512 || !file.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")))
+        return false;
+    const char* h = file.constData();
+    const int shift = U16(h + 0x1E);
+    if ((shift != 9 && shift != 12) || U16(h + 0x20) != 6)
+        return false;
+    const qsizetype sectorSize = qsizetype(1) << shift;
+    const quint32 sectors = quint32((n - 512 + sectorSize - 1) / sectorSize); // sectors the file holds
+    const auto sectorAt = [&](quint32 s) -> const char* {
+        if (s >= sectors || 512 + qsizetype(s) * sectorSize + sectorSize > n)
+            return nullptr;
+        return h + 512 + qsizetype(s) * sectorSize;
+    };
+    // The sectors of the allocation table: 109 in the header, then the chain of the
+    // sectors that list more.
+    std::vector<quint32> fatSectors;
+    for (int i = 0; i < 109; ++i)
+        fatSectors.push_back(U32(h + 0x4C + 4 * i));
+    const quint32 perSector = quint32(sectorSize / 4);
+    quint32 difat = U32(h + 0x44);
+    for (quint32 guard = 0; difat < 0xFFFFFFFA && guard <= sectors; ++guard) {
+        const char* p = sectorAt(difat);
+        if (!p)
+            return false;
+        for (quint32 i = 0; i + 1 < perSector; ++i)
+            fatSectors.push_back(U32(p + 4 * i));
+        difat = U32(p + 4 * (perSector - 1));
+        if (fatSectors.size() > sectors)
+            break; // more than the file has
+    }
+    std::vector<quint32> fat;
+    for (const quint32 s : fatSectors) {
+        if (s >= 0xFFFFFFFA || fat.size() >= sectors)
+            continue; // a free entry of the list
+        const char* p = sectorAt(s);
+        if (!p)
+            return false;
+        for (quint32 i = 0; i < perSector; ++i)
+            fat.push_back(U32(p + 4 * i));
+    }
+    // The chain of sectors of size unit from first, read from the bytes at; limit bytes
+    // of it, or (limit < 0) all of it up to its end mark.
+    const auto chain = [](const std::vector<quint32>& table, quint32 first, qsizetype limit,
+                          const std::function<const char*(quint32)>& at, qsizetype unit, QByteArray* out) {
+        out->clear();
+        quint32 s = first;
+        for (size_t guard = 0; s < 0xFFFFFFFA && (limit < 0 || out->size() < limit); ++guard) {
+            const char* p = at(s);
+            if (!p || guard > table.size() || s >= table.size())
+                return false;
+            out->append(p, unit);
+            s = table[s];
+        }
+        if (limit < 0)
+            return true;
+        if (out->size() < limit)
+            return false;
+        out->truncate(limit);
+        return true;
+    };
+    const std::function<const char*(quint32)> regular = sectorAt;
+    QByteArray dir;
+    if (!chain(fat, U32(h + 0x30), -1, regular, sectorSize, &dir))
+        return false;
+    if (dir.size() < 128)
+        return false;
+    const char* root = dir.constData();
+    int found = -1;
+    for (qsizetype e = 1; e * 128 + 128 <= dir.size() && found < 0; ++e) {
+        const char* entry = dir.constData() + e * 128;
+        const int nameBytes = U16(entry + 64);
+        if (entry[66] != 2 || nameBytes < 2 || nameBytes > 64)
+            continue;
+        const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(entry), nameBytes / 2 - 1);
+        if (name.compare(u"Workbook", Qt::CaseInsensitive) == 0 ||
+            name.compare(u"Book", Qt::CaseInsensitive) == 0)
+            found = int(e);
+    }
+    if (found < 0)
+        return false;
+    const char* entry = dir.constData() + found * 128;
+    const quint32 size = U32(entry + 120);
+    if (qsizetype(size) > n)
+        return false;
+    const quint32 start = U32(entry + 116);
+    if (size >= U32(h + 0x38)) // at or above the cut-off: in regular sectors
+        return chain(fat, start, size, regular, sectorSize, stream);
+    // Below it: in 64-byte sectors of the mini stream, which the root entry holds.
+    QByteArray mini, miniFat;
+    if (!chain(fat, U32(root + 116), qMin<qsizetype>(U32(root + 120), n), regular, sectorSize, &mini))
+        return false;
+    const quint32 miniFatSectors = U32(h + 0x40);
+    if (qsizetype(miniFatSectors) * sectorSize > n ||
+        !chain(fat, U32(h + 0x3C), qsizetype(miniFatSectors) * sectorSize, regular, sectorSize, &miniFat))
+        return false;
+    std::vector<quint32> miniTable;
+    for (qsizetype i = 0; i + 4 <= miniFat.size(); i += 4)
+        miniTable.push_back(U32(miniFat.constData() + i));
+    const std::function<const char*(quint32)> small = [&mini](quint32 s) -> const char* {
+        if (qsizetype(s) * 64 + 64 > mini.size())
+            return nullptr;
+        return mini.constData() + qsizetype(s) * 64;
+    };
+    return chain(miniTable, start, size, small, 64, stream);
+}
+
+struct Record {
+    quint16 type = 0;
+    QByteArray data;
+};
+
+// The records of the workbook stream from an offset: type, length, data.
+class RecordReader {
+public:
+    RecordReader(const QByteArray& stream, qsizetype at) : m_s(stream), m_at(at) {}
+    bool Next(Record* r) {
+        if (m_at < 0 || m_at + 4 > m_s.size())
+            return false;
+        r->type = U16(m_s.constData() + m_at);
+        const quint16 len = U16(m_s.constData() + m_at + 2);
+        if (m_at + 4 + len > m_s.size())
+            return false;
+        r->data = m_s.mid(m_at + 4, len);
+        m_at += 4 + len;
+        return true;
+    }
+    // The data of the next record and of the CONTINUE records after it.
+    bool NextWithContinues(Record* r, std::vector<QByteArray>* parts) {
+        if (!Next(r))
+            return false;
+        parts->assign(1, r->data);
+        Record c;
+        while (PeekType() == 0x003C && Next(&c))
+            parts->push_back(c.data);
+        return true;
+    }
+    // The type of the next record, without reading it; 0 at the end.
+    quint16 PeekType() const { return m_at >= 0 && m_at + 4 <= m_s.size() ? U16(m_s.constData() + m_at) : 0; }
+
+private:
+    const QByteArray& m_s;
+    qsizetype m_at;
+};
+
+constexpr quint16 kBof = 0x0809, kEof = 0x000A;
+
+// Bytes of a record and of the CONTINUE records after it, read across their bounds.
+class Segments {
+public:
+    explicit Segments(std::vector<QByteArray> parts, qsizetype at = 0)
+        : m_parts(std::move(parts)), m_at(at) {}
+    bool Skip(qsizetype n) {
+        while (n > 0) {
+            if (!Fill())
+                return false;
+            const qsizetype k = qMin<qsizetype>(n, Here().size() - m_at);
+            m_at += k;
+            n -= k;
+        }
+        return true;
+    }
+    bool Byte(quint8* v) {
+        if (!Fill())
+            return false;
+        *v = quint8(Here()[m_at++]);
+        return true;
+    }
+    bool U16(quint16* v) {
+        quint8 lo, hi;
+        if (!Byte(&lo) || !Byte(&hi))
+            return false;
+        *v = quint16(lo | (hi << 8));
+        return true;
+    }
+    bool U32(quint32* v) {
+        quint16 lo, hi;
+        if (!U16(&lo) || !U16(&hi))
+            return false;
+        *v = quint32(lo) | (quint32(hi) << 16);
+        return true;
+    }
+    // A string of the BIFF8 form: its count (one or two bytes), flags, formatting and
+    // phonetic sizes, characters of one or two bytes (a continuation begins with a new
+    // flags byte), then the formatting runs and phonetic data, which are skipped.
+    bool String(int countBytes, QString* text) {
+        text->clear();
+        quint8 small = 0, flags = 0;
+        quint16 count = 0, runs = 0;
+        quint32 phonetic = 0;
+        if (countBytes == 1 ? !Byte(&small) : !U16(&count))
+            return false;
+        if (countBytes == 1)
+            count = small;
+        if (!Byte(&flags) || ((flags & 0x08) && !U16(&runs)) || ((flags & 0x04) && !U32(&phonetic)))
+            return false;
+        qsizetype left = count;
+        while (left > 0) {
+            if (m_at >= Here().size()) {
+                // The characters go on in the next part, under flags of their own.
+                if (++m_part >= m_parts.size() || m_parts[m_part].isEmpty())
+                    return false;
+                flags = quint8(m_parts[m_part][0]);
+                m_at = 1;
+                continue;
+            }
+            const bool wide = flags & 0x01;
+            const qsizetype fit = qMin<qsizetype>(left, (Here().size() - m_at) / (wide ? 2 : 1));
+            if (fit == 0)
+                return false; // half a character
+            const char* c = Here().constData() + m_at;
+            for (qsizetype i = 0; i < fit; ++i)
+                *text += wide ? QChar(::workbook::U16(c + 2 * i)) : QChar(quint8(c[i]));
+            m_at += fit * (wide ? 2 : 1);
+            left -= fit;
+        }
+        return Skip(qsizetype(runs) * 4) && Skip(qsizetype(phonetic));
+    }
+
+private:
+    const QByteArray& Here() const { return m_parts[m_part]; }
+    // True when a byte can be read here, moving on to the next part at the end of one.
+    bool Fill() {
+        while (m_part < m_parts.size() && m_at >= m_parts[m_part].size()) {
+            ++m_part;
+            m_at = 0;
+        }
+        return m_part < m_parts.size();
+    }
+    std::vector<QByteArray> m_parts;
+    size_t m_part = 0;
+    qsizetype m_at;
+};
+
+// A string of the BIFF8 form at data[at], in that record alone.
+bool ReadBiff8String(const QByteArray& data, qsizetype at, int countBytes, QString* text) {
+    Segments seg({data}, at);
+    return seg.String(countBytes, text);
+}
+
+QString ErrorText(quint8 code) {
+    switch (code) {
+    case 0x00:
+        return QStringLiteral("#NULL!");
+    case 0x07:
+        return QStringLiteral("#DIV/0!");
+    case 0x0F:
+        return QStringLiteral("#VALUE!");
+    case 0x17:
+        return QStringLiteral("#REF!");
+    case 0x1D:
+        return QStringLiteral("#NAME?");
+    case 0x1F:
+        return QStringLiteral("#NUM!");
+    case 0x2A:
+        return QStringLiteral("#N/A");
+    case 0x2B:
+        return QStringLiteral("#GETTING_DATA");
+    default:
+        return QString(); // no error a spreadsheet has
+    }
+}
+
+double RkValue(quint32 rk) {
+    double v;
+    if (rk & 0x02) {
+        v = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFCu) << 32;
+        std::memcpy(&v, &bits, sizeof v);
+    }
+    return (rk & 0x01) ? v / 100.0 : v;
+}
+
+double DoubleAt(const char* p) {
+    double v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The values of one sheet's number, boolean, error and formula cells, read from the
+// file's own records: the texts that freexl does not give (a formula's stored result,
+// a boolean), or gives otherwise than the .xlsx reader (dates, durations).
+class CellRecords {
+public:
+    // False when the workbook stream cannot be walked; *error names a cell whose value
+    // cannot be read.
+    // The sheet is found by its name or, when a name cannot be read here (the older
+    // format's names in a code page), by its place among the sheets freexl lists.
+    // With texts, the text cells too (LABELSST, LABEL), for a file freexl cannot read.
+    bool Read(const QByteArray& stream, const QString& sheetName, int index, unsigned int count, bool texts,
+              QString* error) {
+        m_withTexts = texts;
+        RecordReader globals(stream, 0);
+        Record r;
+        if (!globals.Next(&r) || r.type != kBof || r.data.size() < 2)
+            return Bad(error);
+        m_biff8 = U16(r.data.constData()) == 0x0600;
+        qsizetype sheetAt = -1;
+        std::vector<qsizetype> offsets;
+        bool allNamed = true;
+        while (globals.PeekType() != kEof) {
+            std::vector<QByteArray> parts;
+            if (!globals.NextWithContinues(&r, &parts))
+                break;
+            const char* p = r.data.constData();
+            const qsizetype len = r.data.size();
+            switch (r.type) {
+            case 0x002F: // FILEPASS
+                m_encrypted = true;
+                break;
+            case 0x00FC: // SST: the shared texts
+                if (m_withTexts && m_biff8)
+                    ReadSharedTexts(std::move(parts));
+                break;
+            case 0x0022: // DATEMODE
+                if (len >= 2)
+                    m_date1904 = U16(p) == 1;
+                break;
+            case 0x041E: { // FORMAT
+                if (len < 3)
+                    break;
+                QString code;
+                if (m_biff8 ? ReadBiff8String(r.data, 2, 2, &code) : StringBiff5(r.data, 2, 1, &code))
+                    m_codes[U16(p)] = code;
+                break;
+            }
+            case 0x00E0: // XF
+                if (len >= 4)
+                    m_xfFormats.push_back(U16(p + 2));
+                break;
+            case 0x0085: { // BOUNDSHEET
+                if (len < 7)
+                    break;
+                QString name;
+                const bool ok =
+                    m_biff8 ? ReadBiff8String(r.data, 6, 1, &name) : StringBiff5(r.data, 6, 1, &name);
+                allNamed = allNamed && ok;
+                offsets.push_back(qsizetype(U32(p)));
+                if (ok && sheetAt < 0 && name.compare(sheetName, Qt::CaseInsensitive) == 0)
+                    sheetAt = qsizetype(U32(p));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        if (sheetAt < 0 && !allNamed && offsets.size() == count && index >= 0 &&
+            size_t(index) < offsets.size())
+            sheetAt = offsets[size_t(index)];
+        if (sheetAt < 0) {
+            m_noSheet = true;
+            return Bad(error);
+        }
+        if (m_encrypted) {
+            *error = QStringLiteral("The workbook is protected by a password.");
+            return false;
+        }
+        return ReadSheet(stream, sheetAt, error);
+    }
+
+    const std::map<std::pair<int, int>, QString>& Cells() const { return m_cells; }
+    bool Encrypted() const { return m_encrypted; }
+    bool NoSheet() const { return m_noSheet; }
+
+private:
+    static bool Bad(QString* error) {
+        *error = kBadFile;
+        return false;
+    }
+
+    // A string of the older form (count, bytes in the workbook's code page): only plain
+    // ASCII is taken.
+    static bool StringBiff5(const QByteArray& data, qsizetype at, int countBytes, QString* text) {
+        if (at + countBytes > data.size())
+            return false;
+        const qsizetype count = countBytes == 1 ? quint8(data[at]) : U16(data.constData() + at);
+        at += countBytes;
+        if (at + count > data.size())
+            return false;
+        const QByteArray bytes = data.mid(at, count);
+        for (const char c : bytes)
+            if (quint8(c) >= 0x80)
+                return false;
+        *text = QString::fromLatin1(bytes);
+        return true;
+    }
+
+    QString NumberText(double v, quint16 xf) const {
+        DateKind kind = DateKind::None;
+        if (xf < m_xfFormats.size()) {
+            const int id = m_xfFormats[xf];
+            const auto code = m_codes.find(id);
+            kind =
+                code == m_codes.end() ? DateKindOf(id, QString(), false) : DateKindOf(id, code->second, true);
+        }
+        return SerialText(v, kind, m_date1904);
+    }
+
+    void Put(int row, int col, const QString& text) { m_cells[{row, col}] = text; }
+
+    void ReadSharedTexts(std::vector<QByteArray> parts) {
+        Segments seg(std::move(parts));
+        quint32 total = 0, unique = 0;
+        if (!seg.U32(&total) || !seg.U32(&unique))
+            return;
+        QString text;
+        for (quint32 i = 0; i < unique && m_shared.size() < size_t(kMaxCells) && seg.String(2, &text); ++i)
+            m_shared.push_back(text); // a text that cannot be read ends the table: its cells are refused
+    }
+
+    bool Refuse(int row, int col, const char* why, QString* error) const {
+        *error = QStringLiteral("The cell ") + CellName(row + 1, col + 1) +
+                 QStringLiteral(" cannot be read: ") + QString::fromLatin1(why) + u'.';
+        return false;
+    }
+
+    bool ReadSheet(const QByteArray& stream, qsizetype at, QString* error) {
+        RecordReader rec(stream, at);
+        Record r;
+        if (!rec.Next(&r) || r.type != kBof)
+            return Bad(error);
+        int depth = 1; // charts and other substreams inside the sheet have their own BOF/EOF
+        while (depth > 0) {
+            if (!rec.Next(&r))
+                return Bad(error);
+            if (r.type == kBof) {
+                ++depth;
+                continue;
+            }
+            if (r.type == kEof) {
+                --depth;
+                continue;
+            }
+            if (depth != 1)
+                continue;
+            if (m_cells.size() > size_t(kMaxCells))
+                return Bad(error);
+            const char* p = r.data.constData();
+            const qsizetype len = r.data.size();
+            if ((r.type == 0x0203 || r.type == 0x027E || r.type == 0x00BD || r.type == 0x0205 ||
+                 r.type == 0x0006) &&
+                len < 6)
+                return Bad(error);
+            const int row = len >= 2 ? U16(p) : 0, col = len >= 4 ? U16(p + 2) : 0;
+            switch (r.type) {
+            case 0x0203: // NUMBER
+                if (len < 14)
+                    return Refuse(row, col, "a number record is cut short", error);
+                Put(row, col, NumberText(DoubleAt(p + 6), U16(p + 4)));
+                break;
+            case 0x027E: // RK
+                if (len < 10)
+                    return Refuse(row, col, "a number record is cut short", error);
+                Put(row, col, NumberText(RkValue(U32(p + 6)), U16(p + 4)));
+                break;
+            case 0x00BD: // MULRK
+                for (qsizetype i = 0; 4 + 6 * i + 6 + 2 <= len; ++i)
+                    Put(row, col + int(i), NumberText(RkValue(U32(p + 4 + 6 * i + 2)), U16(p + 4 + 6 * i)));
+                break;
+            case 0x0205: // BOOLERR
+                if (len < 8)
+                    return Refuse(row, col, "a boolean record is cut short", error);
+                if (p[7] && ErrorText(quint8(p[6])).isEmpty())
+                    return Refuse(row, col, "the error value is of no known kind", error);
+                Put(row, col,
+                    p[7] ? ErrorText(quint8(p[6]))
+                         : (p[6] ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+                break;
+            case 0x00FD: // LABELSST
+                if (!m_withTexts)
+                    break;
+                if (len < 10 || U32(p + 6) >= m_shared.size())
+                    return Refuse(row, col, "its shared text cannot be found", error);
+                Put(row, col, m_shared[U32(p + 6)]);
+                break;
+            case 0x0204:   // LABEL
+            case 0x00D6: { // RSTRING
+                if (!m_withTexts)
+                    break;
+                QString text;
+                if (m_biff8 ? !ReadBiff8String(r.data, 6, 2, &text) : !StringBiff5(r.data, 6, 2, &text))
+                    return Refuse(row, col, "its text cannot be read", error);
+                Put(row, col, text);
+                break;
+            }
+            case 0x0006: { // FORMULA: its stored result
+                if (len < 20)
+                    return Refuse(row, col, "a formula record is cut short", error);
+                const char* v = p + 6;
+                if (U16(v + 6) != 0xFFFF) {
+                    Put(row, col, NumberText(DoubleAt(v), U16(p + 4)));
+                    break;
+                }
+                switch (quint8(v[0])) {
+                case 0: { // a text, in the STRING record that follows
+                    Record s;
+                    while (rec.PeekType() == 0x04BC || rec.PeekType() == 0x0221 || rec.PeekType() == 0x0236)
+                        rec.Next(&s); // the shared, array or table formula of the cell
+                    std::vector<QByteArray> parts;
+                    if (rec.PeekType() != 0x0207 || !rec.NextWithContinues(&s, &parts))
+                        return Refuse(row, col, "the text of the formula is missing", error);
+                    QString text;
+                    Segments seg(std::move(parts));
+                    if (m_biff8 ? !seg.String(2, &text) : !StringBiff5(s.data, 0, 2, &text))
+                        return Refuse(row, col, "the text of the formula cannot be read", error);
+                    Put(row, col, text);
+                    break;
+                }
+                case 1:
+                    Put(row, col, v[2] ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+                    break;
+                case 2:
+                    if (ErrorText(quint8(v[2])).isEmpty())
+                        return Refuse(row, col, "the error value is of no known kind", error);
+                    Put(row, col, ErrorText(quint8(v[2])));
+                    break;
+                case 3:
+                    Put(row, col, QString()); // an empty text
+                    break;
+                default:
+                    return Refuse(row, col, "the formula's result is of no known kind", error);
+                }
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        return true;
+    }
+
+    bool m_biff8 = true;
+    bool m_withTexts = false;
+    bool m_encrypted = false;
+    bool m_noSheet = false;
+    std::vector<QString> m_shared;
+    bool m_date1904 = false;
+    std::map<int, QString> m_codes;                 // format id -> code
+    std::vector<int> m_xfFormats;                   // cell format -> format id
+    std::map<std::pair<int, int>, QString> m_cells; // (row, column) from 0 -> text
+};
+
+// Puts the texts into the sheet: the empty ones are no cells. False (and the sheet
+// cleared) beyond the caps.
+class CellStore {
+public:
+    CellStore(Sheet* sheet, QString* error) : m_sheet(sheet), m_error(error) {}
+    bool Put(int r, int c, const QString& text) {
+        if (text.isEmpty())
+            return true;
+        m_budget -= text.size();
+        if (m_budget < 0 || text.size() > kMaxCellChars || m_sheet->CellCount() >= kMaxCells ||
+            r >= kMaxRows || c >= kMaxColumns || !m_sheet->SetCell(r + 1, c + 1, text)) {
+            m_sheet->Clear();
+            *m_error = kBadFile;
+            return false;
+        }
+        return true;
+    }
+    bool PutAll(const std::map<std::pair<int, int>, QString>& cells) {
+        for (const auto& [at, text] : cells)
+            if (!Put(at.first, at.second, text))
+                return false;
+        return true;
+    }
+
+private:
+    Sheet* m_sheet;
+    QString* m_error;
+    long long m_budget = kMaxTextChars;
+};
+
+QString NoSheetText(const QString& sheetName) {
+    return QStringLiteral("The workbook has no sheet \"") + sheetName + QStringLiteral("\".");
+}
+
 } // namespace
+
+XlsResult ReadXlsRecords(const QByteArray& file, const QString& sheetName, Sheet* sheet, QString* error) {
+    sheet->Clear();
+    QByteArray stream;
+    if (!ReadWorkbookStream(file, &stream)) {
+        *error = kBadFile;
+        return XlsResult::Bad;
+    }
+    CellRecords records;
+    if (!records.Read(stream, sheetName, -1, 0, true, error)) {
+        if (records.NoSheet() && !records.Encrypted()) {
+            *error = NoSheetText(sheetName);
+            return XlsResult::NoSheet;
+        }
+        return XlsResult::Bad;
+    }
+    CellStore store(sheet, error);
+    return store.PutAll(records.Cells()) ? XlsResult::Ok : XlsResult::Bad;
+}
 
 XlsResult ReadXlsSheet(const QString& path, const QString& sheetName, Sheet* sheet, QString* error) {
     sheet->Clear();
-    const QString bad = QStringLiteral("The file is no readable workbook.");
+    QByteArray file, stream;
+    {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            file = f.read(Workbook::kMaxFileBytes);
+        if (!ReadWorkbookStream(file, &stream)) {
+            *error = kBadFile;
+            return XlsResult::Bad;
+        }
+    }
+    // freexl gives the texts; where it cannot read the file at all (it stops at some
+    // files that others read, such as one with an empty text in its table of texts), the
+    // file's own records give them.
     XlsHandle h;
-    if (freexl_open(QFile::encodeName(path).constData(), &h.m_h) != FREEXL_OK) {
-        *error = bad;
-        return XlsResult::Bad;
-    }
-    unsigned int info = 0;
-    if (freexl_get_info(h.m_h, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK || info != FREEXL_BIFF_PLAIN) {
+    unsigned int info = 0, count = 0;
+    if (freexl_open(QFile::encodeName(path).constData(), &h.m_h) != FREEXL_OK ||
+        freexl_get_info(h.m_h, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK ||
+        freexl_get_info(h.m_h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
+        return ReadXlsRecords(file, sheetName, sheet, error);
+    if (info != FREEXL_BIFF_PLAIN) {
         *error = QStringLiteral("The workbook is protected by a password.");
-        return XlsResult::Bad;
-    }
-    unsigned int count = 0;
-    if (freexl_get_info(h.m_h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK) {
-        *error = bad;
         return XlsResult::Bad;
     }
     int found = -1;
@@ -45,23 +667,30 @@ XlsResult ReadXlsSheet(const QString& path, const QString& sheetName, Sheet* she
             found = int(i);
     }
     if (found < 0) {
-        *error = QStringLiteral("The workbook has no sheet \"") + sheetName + QStringLiteral("\".");
+        *error = NoSheetText(sheetName);
         return XlsResult::NoSheet;
     }
     unsigned int rows = 0;
     unsigned short cols = 0;
     if (freexl_select_active_worksheet(h.m_h, static_cast<unsigned short>(found)) != FREEXL_OK ||
         freexl_worksheet_dimensions(h.m_h, &rows, &cols) != FREEXL_OK) {
-        *error = bad;
+        *error = kBadFile;
         return XlsResult::Bad;
     }
-    long long budget = kMaxTextChars;
+    // Numbers, booleans, errors and formulas come from the sheet's own records.
+    CellRecords records;
+    if (!records.Read(stream, sheetName, found, count, false, error))
+        return XlsResult::Bad;
+    const auto& own = records.Cells();
+    CellStore store(sheet, error);
     for (unsigned int r = 0; r < rows && r < unsigned(kMaxRows); ++r) {
         for (unsigned int c = 0; c < cols && c < unsigned(kMaxColumns); ++c) {
+            if (own.count({int(r), int(c)}))
+                continue; // read from the records below
             FreeXL_CellValue v;
             if (freexl_get_cell_value(h.m_h, r, static_cast<unsigned short>(c), &v) != FREEXL_OK) {
                 sheet->Clear();
-                *error = bad;
+                *error = kBadFile;
                 return XlsResult::Bad;
             }
             QString text;
@@ -83,18 +712,11 @@ XlsResult ReadXlsSheet(const QString& path, const QString& sheetName, Sheet* she
             default:
                 break;
             }
-            if (text.isEmpty())
-                continue;
-            budget -= text.size();
-            if (budget < 0 || text.size() > kMaxCellChars || sheet->CellCount() >= kMaxCells) {
-                sheet->Clear();
-                *error = bad;
+            if (!store.Put(int(r), int(c), text))
                 return XlsResult::Bad;
-            }
-            sheet->SetCell(int(r) + 1, int(c) + 1, text);
         }
     }
-    return XlsResult::Ok;
+    return store.PutAll(own) ? XlsResult::Ok : XlsResult::Bad;
 }
 
 } // namespace workbook

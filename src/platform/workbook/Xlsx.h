@@ -31,13 +31,15 @@ bool ReadXlsxLayout(const ZipPackage& zip, XlsxLayout* layout, QString* error);
 // inline strings, cached formula values, numbers as General text or, under a date or
 // time format of the styles, as the .xls reader gives dates and times (NumberFormat.h),
 // booleans as "TRUE"/"FALSE"). Cells and rows without a reference follow the one
-// before them.
+// before them; a cell without a format has the first one of the styles' first list of
+// cell formats; the cells of every sheetData of the part are taken.
 bool ReadXlsxSheet(const ZipPackage& zip, const XlsxLayout& layout, const QString& sheetPart, Sheet* sheet,
                    QString* error);
 // The package again, every part copied as it was but the sheet parts given, whose
-// cells are written from the sheets (plain numbers as numbers, IsPlainNumberText, every
-// other text as an inline string; all left-aligned through one cell format added to
-// the styles), and the styles part with that format.
+// cells are written from the sheets, once, in place of the part's first sheetData (any
+// later one is left out), plain numbers as numbers (IsPlainNumberText), every other
+// text as an inline string, all through one left-aligned cell format in the General
+// number format added to the styles' first list of cell formats.
 bool WriteXlsx(const ZipPackage& zip, const XlsxLayout& layout, const std::map<QString, const Sheet*>& sheets,
                QByteArray* archive, QString* error);
 

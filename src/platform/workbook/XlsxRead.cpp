@@ -126,6 +126,7 @@ std::vector<DateKind> ReadCellDateKinds(const ZipPackage& zip, const QString& pa
         return kinds;
     std::map<int, QString> codes;
     std::vector<int> xfIds;
+    bool haveXfs = false;
     QXmlStreamReader x(bytes);
     if (!x.readNextStartElement() || x.name() != u"styleSheet")
         return kinds;
@@ -145,7 +146,9 @@ std::vector<DateKind> ReadCellDateKinds(const ZipPackage& zip, const QString& pa
                 }
                 x.skipCurrentElement();
             }
-        } else if (x.name() == u"cellXfs") {
+        } else if (x.name() == u"cellXfs" && !haveXfs) {
+            // The first list is the one cells count in (and the one the writer adds to).
+            haveXfs = true;
             while (x.readNextStartElement()) {
                 if (x.name() == u"xf" && xfIds.size() < size_t(kMaxCells))
                     xfIds.push_back(intAttr(QLatin1String("numFmtId")));
@@ -343,8 +346,10 @@ bool ReadXlsxSheet(const ZipPackage& zip, const XlsxLayout& layout, const QStrin
                 const QString type = a.value(QLatin1String("t")).toString();
                 DateKind kind = DateKind::None;
                 {
-                    bool ok = false;
-                    const qulonglong style = a.value(QLatin1String("s")).toULongLong(&ok);
+                    // A cell without a format has the first one.
+                    const QStringView s = a.value(QLatin1String("s"));
+                    bool ok = s.isEmpty();
+                    const qulonglong style = ok ? 0 : s.toULongLong(&ok);
                     if (ok && style < dateKinds.size())
                         kind = dateKinds[size_t(style)];
                 }

@@ -1,3 +1,4 @@
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include "platform/workbook/NumberFormat.h"
@@ -20,21 +21,56 @@ struct Span {
     bool Found() const { return begin >= 0; }
 };
 
-// A part as text; a leading byte-order mark is dropped (the XML reader drops it too, so
-// its offsets and the text agree).
-QString PartText(const QByteArray& bytes) {
-    QString s = QString::fromUtf8(bytes);
+// A part as text, decoded as the XML reader decodes it (its byte-order mark or its
+// declared encoding), with its declaration saying UTF-8, in which it is written again;
+// a leading byte-order mark is dropped (the XML reader drops it too, so its offsets and
+// the text agree). False for an encoding that cannot be decoded.
+bool PartText(const QByteArray& bytes, QString* text) {
+    QXmlStreamReader x(bytes);
+    x.readNext();
+    const bool declared = x.isStartDocument();
+    const QString encoding = declared ? x.documentEncoding().toString() : QString();
+    QString s;
+    if (const auto bom = QStringConverter::encodingForData(bytes, u'<');
+        bom && *bom != QStringConverter::Utf8) {
+        s = QStringDecoder(*bom).decode(bytes);
+    } else if (!encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0) {
+        QStringDecoder decoder(encoding.toLatin1().constData());
+        if (!decoder.isValid())
+            return false;
+        s = decoder.decode(bytes);
+        if (decoder.hasError())
+            return false;
+    } else {
+        s = QString::fromUtf8(bytes);
+    }
     if (s.startsWith(QChar(0xFEFF)))
         s.remove(0, 1);
-    return s;
+    if (declared && s.startsWith(QStringLiteral("<?xml"))) {
+        const qsizetype end = s.indexOf(QStringLiteral("?>"));
+        if (end < 0)
+            return false;
+        QString head = QStringLiteral("<?xml version=\"") + x.documentVersion().toString() +
+                       QStringLiteral("\" encoding=\"UTF-8\"");
+        if (x.isStandaloneDocument())
+            head += QStringLiteral(" standalone=\"yes\"");
+        s.replace(0, end + 2, head + QStringLiteral("?>"));
+    }
+    *text = s;
+    return true;
 }
 
 // Finds the first element of each local name, as a child of the root element
 // (depth 2) or, for cellXfs, of the root too; records the first child's attributes
-// in *firstChild and the number of children in *children when asked.
+// in *firstChild and the number of children in *children when asked, and the later
+// elements of the first name in *repeats.
 bool FindSpans(const QString& text, const QStringList& names, std::vector<Span>* spans,
-               QXmlStreamAttributes* firstChild = nullptr, int* children = nullptr) {
+               QXmlStreamAttributes* firstChild = nullptr, int* children = nullptr,
+               std::vector<Span>* repeats = nullptr) {
     spans->assign(names.size(), Span());
+    if (repeats)
+        repeats->clear();
+    Span repeat;
     QXmlStreamReader x(text);
     int depth = 0, open = -1;
     while (!x.atEnd()) {
@@ -44,7 +80,13 @@ bool FindSpans(const QString& text, const QStringList& names, std::vector<Span>*
             ++depth;
             if (depth == 2 && open < 0) {
                 const int i = int(names.indexOf(x.name().toString()));
-                if (i >= 0 && !(*spans)[i].Found()) {
+                if (i == 0 && repeats && (*spans)[0].Found()) {
+                    repeat = Span();
+                    repeat.begin = text.lastIndexOf(u'<', after - 1);
+                    repeat.innerBegin = after;
+                    repeat.selfClosing = after >= 2 && text[after - 2] == u'/';
+                    open = int(names.size()); // the repeat
+                } else if (i >= 0 && !(*spans)[i].Found()) {
                     Span& s = (*spans)[i];
                     // The reader's offset is exact after a tag; a tag starts at its '<'
                     // (attribute values hold no '<').
@@ -57,14 +99,19 @@ bool FindSpans(const QString& text, const QStringList& names, std::vector<Span>*
                     s.namespaces = x.namespaceDeclarations();
                     open = i;
                 }
-            } else if (depth == 3 && open >= 0 && children) {
+            } else if (depth == 3 && open >= 0 && open < int(names.size()) && children) {
                 if (*children == 0 && firstChild)
                     *firstChild = x.attributes();
                 if (x.name() == u"xf")
                     ++*children;
             }
         } else if (x.isEndElement()) {
-            if (depth == 2 && open >= 0) {
+            if (depth == 2 && open == int(names.size())) {
+                repeat.innerEnd = repeat.selfClosing ? repeat.innerBegin : text.lastIndexOf(u'<', after - 1);
+                repeat.end = after;
+                repeats->push_back(repeat);
+                open = -1;
+            } else if (depth == 2 && open >= 0) {
                 Span& s = (*spans)[open];
                 s.innerEnd = s.selfClosing ? s.innerBegin : text.lastIndexOf(u'<', after - 1);
                 s.end = after;
@@ -178,12 +225,14 @@ QString Qualified(const QString& prefix, const char* name) {
     return prefix.isEmpty() ? QString::fromLatin1(name) : prefix + u':' + QString::fromLatin1(name);
 }
 
-// The styles with one more cell format: the first one's font, fill and border, left
-// alignment. *index is its number; -1 (and the styles unchanged) when the styles have
-// no list of cell formats.
+// The styles with one more cell format: the General number format, the first one's
+// font, fill and border, left alignment. *index is its number; -1 (and the styles unchanged) when the styles
+// have no list of cell formats.
 bool AddLeftFormat(const QByteArray& styles, QByteArray* out, int* index) {
     *index = -1;
-    const QString text = PartText(styles);
+    QString text;
+    if (!PartText(styles, &text))
+        return false;
     std::vector<Span> spans;
     QXmlStreamAttributes first;
     int children = 0;
@@ -194,8 +243,9 @@ bool AddLeftFormat(const QByteArray& styles, QByteArray* out, int* index) {
         *out = styles;
         return true;
     }
-    QString xf = u'<' + Qualified(s.prefix, "xf");
-    for (const char* a : {"numFmtId", "fontId", "fillId", "borderId", "xfId"}) {
+    // In the General format, so that a number reads back as the number it was.
+    QString xf = u'<' + Qualified(s.prefix, "xf") + QStringLiteral(" numFmtId=\"0\"");
+    for (const char* a : {"fontId", "fillId", "borderId", "xfId"}) {
         const QString name = QString::fromLatin1(a);
         const QString v = first.hasAttribute(name) ? first.value(name).toString() : QStringLiteral("0");
         xf += u' ' + name + QStringLiteral("=\"");
@@ -255,12 +305,15 @@ QByteArray SheetData(const Sheet& sheet, const QString& prefix, int style) {
 }
 
 bool WriteSheet(const QByteArray& part, const Sheet& sheet, int style, QByteArray* out) {
-    const QString text = PartText(part);
-    std::vector<Span> spans;
-    if (!FindSpans(text, {QStringLiteral("dimension"), QStringLiteral("sheetData")}, &spans))
+    QString text;
+    if (!PartText(part, &text))
         return false;
-    const Span& dim = spans[0];
-    const Span& data = spans[1];
+    std::vector<Span> spans, repeats;
+    if (!FindSpans(text, {QStringLiteral("sheetData"), QStringLiteral("dimension")}, &spans, nullptr, nullptr,
+                   &repeats))
+        return false;
+    const Span& data = spans[0];
+    const Span& dim = spans[1];
     if (!data.Found())
         return false;
     const QString ref = sheet.LastRow() == 0
@@ -275,7 +328,16 @@ bool WriteSheet(const QByteArray& part, const Sheet& sheet, int style, QByteArra
         head += text.left(data.begin);
     }
     const QByteArray cells = SheetData(sheet, data.prefix, style);
-    const QByteArray tail = text.mid(data.end).toUtf8();
+    // The cells are written once, in place of the first sheetData; the reader took the
+    // cells of every later one too, so they go.
+    QString rest;
+    qsizetype from = data.end;
+    for (const Span& r : repeats) {
+        rest += text.mid(from, r.begin - from);
+        from = r.end;
+    }
+    rest += text.mid(from);
+    const QByteArray tail = rest.toUtf8();
     *out = head.toUtf8();
     out->reserve(out->size() + cells.size() + tail.size());
     *out += cells;
