@@ -94,6 +94,23 @@ TEST(LanguageFiles, StoredTextsAgree) {
     }
 }
 
+// Texts are read at most 255 characters long, and the labels handed to printing are cut to
+// 39 (the print record's fields): a longer text would show cut mid-sentence.
+TEST(LanguageFiles, TextsKeepToTheLengthsTheyAreReadAndHandedOnWith) {
+    for (const char* rel : kFiles) {
+        const QString file = LanguageFile(rel);
+        for (const QString& s : profile::Sections(file))
+            for (const QString& k : profile::Keys(file, s)) {
+                const QString text = profile::GetString(file, s, k, QString(), 100000);
+                const bool printLabel =
+                    s == QLatin1String("FrmVoteput") && k.startsWith(QLatin1String("szTag"));
+                EXPECT_LE(text.size(), printLabel ? 39 : 255)
+                    << rel << " [" << s.toStdString() << "] " << k.toStdString() << ": "
+                    << text.toStdString();
+            }
+    }
+}
+
 TEST(LanguageFiles, ThreeFilesHaveTheSameSectionsAndKeys) {
     const QString base = LanguageFile(kFiles[0]);
     for (const char* rel : kFiles) {

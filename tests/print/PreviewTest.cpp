@@ -19,6 +19,7 @@
 #include "post/PrintPreviewDlg.h"
 #include "post/VoteQueryDlg.h"
 #include "print/PrintFixture.h"
+#include "support/RealMessageBoxes.h"
 #include "support/TestSupport.h"
 
 using namespace printtest;
@@ -380,6 +381,43 @@ TEST(PreviewPrint, QuestionPrinterMissingAndEachPrinterFailure) {
             EXPECT_EQ(log->aborted, c.aborted);
             if (c.pages == 9)
                 EXPECT_EQ(log->documentName, QStringLiteral("第一次会议"));
+        }
+    }
+}
+
+// The print job's messages shown for real over the preview, in each language: the whole
+// text of the language file (the labels handed to printing are cut to 39 characters, which
+// every language's texts must keep to), inside the box's label.
+TEST(PreviewPrint, PrinterMessagesShowTheirWholeTextsInEveryLanguage) {
+    for (const char* language :
+         {"/System/Menu/menu.ini", "/System/Menu/menu_e.ini", "/System/Menu/menu_p.ini"}) {
+        testsupport::ProgramDir dir;
+        dir.UseLanguage(QString::fromLatin1(language));
+        const struct {
+            const char* what;
+            int failStartDoc, failStartPage;
+            const char* key;
+        } cases[] = {{"document refused", 1, 0, "szTag15"}, {"first page refused", 0, 1, "szTag17"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(language) + ", " + c.what);
+            auto log = std::make_shared<PrinterLog>();
+            log->failStartDoc = c.failStartDoc;
+            log->failStartPage = c.failStartPage;
+            log->dpi = 50;
+            RecordingPrinter printer(log);
+            testsupport::RealMessageBoxes boxes;
+            boxes.AnswerNext(QMessageBox::Yes); // print all pages
+            RunPreview(2, [&](CPrintPreviewDlg* dlg) {
+                dlg->OnCommand(CPrintPreviewDlg::ID_PRINT);
+                dlg->OnCommand(CPrintPreviewDlg::ID_CLOSE);
+            });
+            ASSERT_EQ(boxes.Boxes().size(), 2u);
+            const testsupport::RealMessageBoxes::Shown& shown = boxes.Boxes()[1];
+            EXPECT_EQ(shown.text, ReadUiText("FrmVoteput", c.key));
+            EXPECT_EQ(shown.caption, ReadUiText("FrmVoteput", "szTag16"));
+            for (const testsupport::RealMessageBoxes::Shown& box : boxes.Boxes())
+                EXPECT_TRUE(box.problems.isEmpty()) << box.text.toStdString() << ": "
+                                                    << box.problems.join(QStringLiteral("; ")).toStdString();
         }
     }
 }

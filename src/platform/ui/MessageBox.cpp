@@ -26,10 +26,17 @@ void SetIcon(QMessageBox* box, unsigned flags) {
     }
 }
 
+// Message texts are plain text: a name that looks like markup ("<b>AGM</b>") shows as it
+// stands instead of being read as HTML.
+void SetText(QMessageBox* box, const QString& text) {
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+}
+
 int RealMessageBox(const MessageBoxRequest& r) {
     QMessageBox box(r.parent);
     box.setWindowTitle(r.caption);
-    box.setText(r.text);
+    SetText(&box, r.text);
     SetIcon(&box, r.flags);
     switch (r.flags & 0x0F) {
     case MB_OKCANCEL:
@@ -174,7 +181,7 @@ void Notice::Show(QWidget* parent, const QString& text, const QString& caption, 
         m_box = box;
     }
     box->setWindowTitle(caption);
-    box->setText(text);
+    SetText(box, text);
     SetIcon(box, flags);
     box->show();
     box->raise();
