@@ -448,7 +448,7 @@ void CSignInDlg::OnTimer(int id) {
             OnSignInEnd();
         }
         break;
-    case TIMER_SIGNIN_FINAL:
+    case TIMER_SIGNIN_FINAL: {
         if (!theApp.m_bSignInPollDone)
             break;
         theApp.m_bSignInPollDone = 0;
@@ -456,12 +456,18 @@ void CSignInDlg::OnTimer(int id) {
         // The store is all or nothing: written, or failed with the earlier result kept
         // (and the operator told). Either way the stored result is whole, so the
         // sign-in's mark goes; only an end that never came leaves it.
-        StoreResult();
+        const bool stored = StoreResult();
         procmark::End(m_strMeetingName);
-        FillStatusList();
+        // The list is refreshed either way; a store that failed has given the one
+        // notice, so the names' read that follows it tells nothing more.
+        if (stored)
+            FillStatusList();
+        else
+            CMessageOnce::Collect([&] { FillStatusList(); });
         UpdateCounts(true, false);
         m_timers.SetTimer(TIMER_SIGNIN_CLOSE, kCloseMs);
         break;
+    }
     case TIMER_SIGNIN_CLOSE:
         m_timers.KillTimer(id);
         RequestLinkWord(LINK_CMD_END, LINK_MODE_COMMAND);
