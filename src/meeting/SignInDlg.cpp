@@ -458,12 +458,9 @@ void CSignInDlg::OnTimer(int id) {
         // sign-in's mark goes; only an end that never came leaves it.
         const bool stored = StoreResult();
         procmark::End(m_strMeetingName);
-        // The list is refreshed either way; a store that failed has given the one
-        // notice, so the names' read that follows it tells nothing more.
-        if (stored)
-            FillStatusList();
-        else
-            CMessageOnce::Collect([&] { FillStatusList(); });
+        // The list is refreshed either way; after a store that failed (its one
+        // notice given) without reading the names again, so no second notice follows.
+        FillStatusList(stored);
         UpdateCounts(true, false);
         m_timers.SetTimer(TIMER_SIGNIN_CLOSE, kCloseMs);
         break;
@@ -569,11 +566,11 @@ void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
 
 // ---- lists and display --------------------------------------------------------------
 
-void CSignInDlg::FillStatusList() {
+void CSignInDlg::FillStatusList(bool readNames) {
     // The delegates of the units, in one query; the name lists take the same names. A
-    // read that fails keeps the names of the last one.
+    // read that fails, or none, keeps the names of the last one.
     QString relative;
-    if (MeetingDbPath(m_strMeetingName, &relative)) {
+    if (readNames && MeetingDbPath(m_strMeetingName, &relative)) {
         m_refreshErrors.Run(
             [&] {
                 CDbConnection conn;
