@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <optional>
 
 #include "app/LineCheckDlg.h"
 #include "app/LoginDlg.h"
 #include "controls/LinkDownMark.h"
 #include "core/Built.h"
 #include "core/ConfApp.h"
+#include "core/DbError.h"
 #include "core/Help.h"
 #include "core/UiText.h"
 #include "meeting/HoldMeetingDlg.h"
@@ -53,7 +55,11 @@ constexpr int kButtonSize = 112;
 template <class Dlg> CMainDlg::ModuleRunner RunnerFor() {
     if constexpr (IsBuilt<Dlg>())
         return [] {
+            // The reads of the module's opening give at most one database message;
+            // what the operator does in it afterwards has messages of its own.
+            std::optional<DbOneMessage> opening(std::in_place);
             Dlg dlg;
+            opening.reset();
             return dlg.exec();
         };
     else

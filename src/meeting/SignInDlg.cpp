@@ -448,7 +448,7 @@ void CSignInDlg::OnTimer(int id) {
             OnSignInEnd();
         }
         break;
-    case TIMER_SIGNIN_FINAL:
+    case TIMER_SIGNIN_FINAL: {
         if (!theApp.m_bSignInPollDone)
             break;
         theApp.m_bSignInPollDone = 0;
@@ -456,12 +456,15 @@ void CSignInDlg::OnTimer(int id) {
         // The store is all or nothing: written, or failed with the earlier result kept
         // (and the operator told). Either way the stored result is whole, so the
         // sign-in's mark goes; only an end that never came leaves it.
-        StoreResult();
+        const bool stored = StoreResult();
         procmark::End(m_strMeetingName);
-        FillStatusList();
+        // The list is refreshed either way; after a store that failed (its one
+        // notice given) without reading the names again, so no second notice follows.
+        FillStatusList(stored);
         UpdateCounts(true, false);
         m_timers.SetTimer(TIMER_SIGNIN_CLOSE, kCloseMs);
         break;
+    }
     case TIMER_SIGNIN_CLOSE:
         m_timers.KillTimer(id);
         RequestLinkWord(LINK_CMD_END, LINK_MODE_COMMAND);
@@ -563,11 +566,11 @@ void CSignInDlg::UpdateCounts(bool withScreen, bool storeCount) {
 
 // ---- lists and display --------------------------------------------------------------
 
-void CSignInDlg::FillStatusList() {
+void CSignInDlg::FillStatusList(bool readNames) {
     // The delegates of the units, in one query; the name lists take the same names. A
-    // read that fails keeps the names of the last one.
+    // read that fails, or none, keeps the names of the last one.
     QString relative;
-    if (MeetingDbPath(m_strMeetingName, &relative)) {
+    if (readNames && MeetingDbPath(m_strMeetingName, &relative)) {
         m_refreshErrors.Run(
             [&] {
                 CDbConnection conn;

@@ -114,7 +114,8 @@ public:
     void UpdateCounts(bool withScreen, bool storeCount = true);
 
     // ---- lists and display ----
-    void FillStatusList();
+    // Without readNames the names of the last read stay.
+    void FillStatusList(bool readNames = true);
     void ShowScreenPrompt(int mode);
     void ShowScreenCounts(const QString& signedIn, const QString& absent, const QString& expected,
                           const QString& quorumText, int timed, const QString& countdownTitle);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStringList>
 #include <QTextCursor>
 #include <utility>
 
@@ -200,22 +201,27 @@ CVoteDlg::CVoteDlg(QWidget* parent)
 }
 
 CVoteDlg::~CVoteDlg() {
-    // A result still waiting when the page goes gets a last try; one that cannot be
-    // stored is shown to the operator with its text, so that it is not lost unseen.
-    // The retry timer stops first: it must not fire under the box and store again.
+    // A result still waiting when the page goes gets a last try; those that cannot be
+    // stored are shown to the operator with their texts, so that none is lost unseen,
+    // all in one box with the first error. The retry timer stops first: it must not
+    // fire under the box and store again.
     m_timers.KillTimer(TIMER_VOTE_STORE_RETRY);
     const QList<PendingResult> pending = std::exchange(m_pendingResults, {});
-    bool allStored = true;
+    QStringList unstored;
+    QString firstError;
     for (const PendingResult& p : pending) {
         const QString error = CMessageOnce::Collect(
             [&] { CVoteCount::StoreResultText(m_strDbPath, p.key, p.result, m_strDateYes, p.pollTime); });
         if (error.isEmpty())
             continue;
-        allStored = false;
-        ui::MessageBox(nullptr,
-                       ReadUiText("DbError", "MsgVoteNotStored").arg(p.result) + QStringLiteral("\n") + error,
-                       m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
+        unstored << ReadUiText("DbError", "MsgVoteNotStored").arg(p.result);
+        if (firstError.isEmpty())
+            firstError = error;
     }
+    const bool allStored = unstored.isEmpty();
+    if (!allStored)
+        ui::MessageBox(nullptr, unstored.join(QStringLiteral("\n")) + QStringLiteral("\n") + firstError,
+                       m_strMsgClew, ui::MB_OK | ui::MB_ICONWARNING);
     // Every final result is in: no stored result of the meeting is partial.
     if (!pending.isEmpty() && allStored && !m_bVoteRunning)
         procmark::End(m_strMeetingName);

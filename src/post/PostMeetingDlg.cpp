@@ -12,6 +12,7 @@
 #include <QShowEvent>
 
 #include "controls/DialogHelpers.h"
+#include "core/DbError.h"
 #include "core/UiText.h"
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
@@ -213,23 +214,35 @@ void CPostMeetingDlg::SetDate(QDateEdit* picker, const QString& text) {
 void CPostMeetingDlg::OnSelectMeeting(int index) {
     if (index < 0)
         return;
-    LoadMeeting(m_comboMeeting->itemText(index));
+    if (!LoadMeeting(m_comboMeeting->itemText(index)))
+        return;
     m_btnSignQuery.setEnabled(true);
     m_btnVoteQuery.setEnabled(true);
 }
 
-void CPostMeetingDlg::LoadMeeting(const QString& name) {
+bool CPostMeetingDlg::LoadMeeting(const QString& name) {
+    // The record is read afresh: a meeting without a row shows empty fields, never
+    // the values of the meeting before it.
+    CMottagSet record;
+    record.SetDbPath(QStringLiteral("/System/SystemData.mdb"));
+    {
+        DbOneMessage once;
+        record.Load(name);
+        if (once.Failed()) {
+            // Told once; the dialog stays with the meeting it showed.
+            m_comboMeeting->setCurrentIndex(
+                m_strMeetingName.isEmpty() ? -1
+                                           : m_comboMeeting->findText(m_strMeetingName, Qt::MatchExactly));
+            return false;
+        }
+    }
     // Another meeting: the pages' lists belonged to the one before, so they go.
     if (name != m_strMeetingName) {
         m_signQueryPage.ClearList();
         m_voteQueryPage.ClearLists();
     }
     m_strMeetingName = name;
-    // The record is read afresh: a meeting without a row shows empty fields, never
-    // the values of the meeting before it.
-    m_meetingSet = CMottagSet();
-    m_meetingSet.SetDbPath(QStringLiteral("/System/SystemData.mdb"));
-    m_meetingSet.Load(name);
+    m_meetingSet = record;
     m_pAddress->setText(m_meetingSet.m_strMeeAddr);
     m_pAddress->setCursorPosition(0);
     SetDate(m_pDateStart, m_meetingSet.m_strDateStart);
@@ -237,6 +250,7 @@ void CPostMeetingDlg::LoadMeeting(const QString& name) {
     m_pExpected->setText(m_meetingSet.m_strDueNum);
     m_strExpected = m_meetingSet.m_strDueNum;
     m_strPresent = m_meetingSet.m_strSignIn;
+    return true;
 }
 
 void CPostMeetingDlg::SetViewTitle(const QString& text) {

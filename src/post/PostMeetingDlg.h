@@ -95,7 +95,8 @@ protected:
 
 private:
     void FillMeetingCombo();
-    void LoadMeeting(const QString& name);
+    // False (the one database message shown) when the record cannot be read.
+    bool LoadMeeting(const QString& name);
     void ShowView(View view);
     void SetViewTitle(const QString& text);
     void SetDate(QDateEdit* picker, const QString& text);

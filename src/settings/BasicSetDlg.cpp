@@ -13,6 +13,7 @@
 #include "controls/DialogHelpers.h"
 #include "core/ColonList.h"
 #include "core/ConfApp.h"
+#include "core/DbError.h"
 #include "core/Password.h"
 #include "core/ScreenSize.h"
 #include "core/UiText.h"
@@ -474,6 +475,8 @@ void CBasicSetDlg::OnUnitCountOk() {
         Tell(m_strMsgUnitRange);
         return;
     }
+    // The write and the seat pages' reads and writes that follow it: one message at most.
+    DbOneMessage once;
     // A stored chair count above the new unit count comes down to it in the same
     // statement: the stored chairs are never more than the stored units.
     if (!WriteSettings(QStringLiteral("cellnum = ?, cinnum = case when cast(cinnum as integer) > ? then ? "
@@ -619,8 +622,13 @@ void CBasicSetDlg::OnPasswordOk() {
         Tell(m_strMsgPassDiffer);
         return;
     }
+    // A settings row that cannot be read says nothing about the old password: the one
+    // database message, the fields stay as typed and nothing is stored.
+    DbOneMessage once;
     m_settings.SetDbPath(kDbPath);
     const bool found = m_settings.Load();
+    if (once.Failed())
+        return;
     const password::Check check =
         found ? password::Verify(m_strOldPass, m_settings.m_strUserPass) : password::Check::Wrong;
     if (check == password::Check::Wrong) {

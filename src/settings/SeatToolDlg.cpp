@@ -11,6 +11,7 @@
 #include "controls/DialogHelpers.h"
 #include "controls/SeatWindows.h"
 #include "core/ConfApp.h"
+#include "core/DbError.h"
 #include "core/PageMessage.h"
 #include "core/SeatTable.h"
 #include "core/UiText.h"
@@ -223,7 +224,11 @@ void CSeatToolDlg::OnCustomToggle() {
     if (!m_bCustomLayout) {
         if (Ask(m_strMsgNewSeat) != ui::IDYES)
             return;
+        // No unit count, no grid: a read that fails builds nothing and writes nothing.
+        DbOneMessage once;
         ReloadSettings();
+        if (once.Failed())
+            return;
         Send(C::SEATCMD_BUILD);
         m_btnCustom.SetText(m_strBtnDel);
         m_bCustomLayout = true;
@@ -250,7 +255,11 @@ void CSeatToolDlg::OnCustomToggle() {
 }
 
 void CSeatToolDlg::OnUpdateSeats() {
+    // The seats follow the stored unit count, so a read that fails changes none.
+    DbOneMessage once;
     ReloadSettings();
+    if (once.Failed())
+        return;
     Send(C::SEATCMD_RESET);
 }
 

@@ -10,6 +10,7 @@
 #include "controls/ResPicture.h"
 #include "core/Built.h"
 #include "core/ConfApp.h"
+#include "core/DbError.h"
 #include "core/UiText.h"
 #include "platform/text/TextNum.h"
 #include "platform/ui/Font.h"
@@ -110,7 +111,9 @@ void CSystemSetDlg::OnInitDialog() {
     m_pIndicator[PageSeat]->setAccessibleName(m_strBtnSeat);
 
     // 5. The pages of the system type. Any type but 0 and 2 (voting-only systems, and
-    // a type this program does not know) gets the basic page alone.
+    // a type this program does not know) gets the basic page alone. The pages' reads
+    // of the settings row give at most one database message, however many fail.
+    DbOneMessage once;
     const int type = text::WToI(theApp.m_strSystemType);
     const bool full = type == 0 || type == 2;
     if (full) {

@@ -11,6 +11,7 @@
 #include "link/LinkProtocol.h"
 #include "platform/ui/OpenDocument.h"
 #include "prep/PreMeetingDlg.h"
+#include "support/DbHolder.h"
 #include "support/TestSupport.h"
 
 using testsupport::MessageBoxRecorder;
@@ -107,6 +108,25 @@ TEST(MainDlg, ASkinnedModuleClosedByItsCloseBoxEndsWithCancel) {
         theApp.m_bShowMain = 0;
         dlg.Button(button)->click();
         EXPECT_EQ(theApp.m_bShowMain, button == CMainDlg::IDC_HOLDMEETING ? 1 : 0) << button;
+    }
+}
+
+// Each module opened from its button while another program holds the system database:
+// the reads of its opening give one message, however many of them fail.
+TEST(MainDlg, AModuleOpenedOverAHeldSystemDatabaseGivesOneMessage) {
+    ProgramDir pd;
+    MessageBoxRecorder boxes;
+    CMainDlg dlg;
+    for (int button : {CMainDlg::IDC_PREMEETING, CMainDlg::IDC_POSTMEETING, CMainDlg::IDC_SYSTEMSET}) {
+        if (button == CMainDlg::IDC_PREMEETING && !IsBuilt<CPreMeetingDlg>())
+            continue;
+        SCOPED_TRACE(button);
+        testsupport::DbHolder holder(pd.File(QStringLiteral("/System/SystemData.mdb")));
+        ASSERT_TRUE(holder.Held());
+        boxes.Clear();
+        testsupport::OnModal<CSkinnedDialog>([](CSkinnedDialog* module) { module->close(); });
+        dlg.RunModule(button);
+        EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
     }
 }
 

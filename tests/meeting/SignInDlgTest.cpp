@@ -12,6 +12,7 @@
 #include "link/LinkProtocol.h"
 #include "meeting/MeetingFixture.h"
 #include "meeting/SignInDlg.h"
+#include "support/DbHolder.h"
 
 using namespace meetingtest;
 
@@ -465,6 +466,37 @@ TEST_F(SignInPage, ADatabaseErrorOfTheRefreshIsShownOncePerRun) {
     Fire(*page, CSignInDlg::TIMER_SIGNIN_REFRESH, 1000);
     Fire(*page, CSignInDlg::TIMER_SIGNIN_REFRESH, 1000);
     EXPECT_EQ(boxes.Count(), 3);
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+// Another program takes the meeting's database just as the sign-in ends: the store
+// fails and says so in its one notice, which does not wait; the list's read after it
+// adds no second one.
+TEST_F(SignInPage, AnEndWhoseStoreFindsTheDatabaseHeldGivesOneNotice) {
+    auto page = MakePage(20);
+    QTest::mouseClick(&page->m_btnStart, Qt::LeftButton);
+    Fire(*page, CSignInDlg::TIMER_SIGNIN_START, 1000);
+    Fire(*page, CSignInDlg::TIMER_SIGNIN_OPEN, 2000);
+    Fire(*page, CSignInDlg::TIMER_SIGNIN_REFRESH, 1000);
+    ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().join(" | ").toStdString();
+    const QByteArray before = FileBytes(dir.File(MeetingDb(kMeeting)));
+    testsupport::DbHolder holder(dir.File(MeetingDb(kMeeting)));
+    ASSERT_TRUE(holder.Held());
+    QTest::mouseClick(&page->m_btnEnd, Qt::LeftButton);
+    theApp.m_bSignInPollDone = 1;
+    Fire(*page, CSignInDlg::TIMER_SIGNIN_FINAL, 1000);
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(" | ").toStdString();
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("签到结果未能存入数据库")))
+        << boxes.Boxes()[0].text.toStdString();
+    EXPECT_TRUE(boxes.Boxes()[0].flags & ui::MB_MODELESS);
+    Fire(*page, CSignInDlg::TIMER_SIGNIN_CLOSE, 500);
+    EXPECT_EQ(page->m_bSignInRunning, 0);
+    holder.Release();
+    EXPECT_EQ(FileBytes(dir.File(MeetingDb(kMeeting))), before);
 }
 
 TEST_F(SignInPage, AFailedStoreWritesNothing) {

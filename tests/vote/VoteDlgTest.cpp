@@ -20,6 +20,7 @@
 #include "meeting/KeyMonitorDlg.h"
 #include "prep/CandidateDlg.h"
 #include "screen/ResultDlg.h"
+#include "support/DbHolder.h"
 #include "vote/VoteFixture.h"
 
 using namespace votetest;
@@ -105,6 +106,30 @@ TEST_F(VotePage, ListCountsAndTheStartState) {
     // A click below the rows selects nothing: start and result stay disabled.
     ClickRow(-1);
     EXPECT_FALSE(dlg.m_btnVoteStart.isEnabled());
+}
+
+// Two final results still wait for a database another program holds when the page
+// goes: one box shows them both with their texts, none is lost unseen and none needs a
+// box of its own.
+TEST_F(VotePage, ResultsStillWaitingWhenThePageGoesAreShownInOneBox) {
+    const QString first = AddMotion({.name = QStringLiteral("预算报告")});
+    const QString second = AddMotion({.name = QStringLiteral("人事议案")});
+    MakePage();
+    const QString r1 = QStringLiteral("2:20:18:12:2:0:4:60.00%:10.00%:0.00%:本议案获得通过:");
+    const QString r2 = QStringLiteral("2:20:18:2:12:0:4:10.00%:60.00%:0.00%:本议案未获通过:");
+    page->m_pendingResults = {{first, r1, QStringLiteral("2026/01/01/-10:00:00")},
+                              {second, r2, QStringLiteral("2026/01/01/-10:05:00")}};
+    testsupport::DbHolder holder(pd.File(DbPath()));
+    ASSERT_TRUE(holder.Held());
+    boxes.Clear();
+    page.reset();
+    ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(" | ").toStdString();
+    const QString text = boxes.Boxes()[0].text;
+    EXPECT_TRUE(text.startsWith(ReadUiText("DbError", "MsgVoteNotStored").arg(r1))) << text.toStdString();
+    EXPECT_TRUE(text.contains(ReadUiText("DbError", "MsgVoteNotStored").arg(r2))) << text.toStdString();
+    EXPECT_TRUE(text.contains(ReadUiText("DbError", "ReasonBusy"))) << text.toStdString();
+    holder.Release();
+    EXPECT_EQ(Column(QStringLiteral("预算报告"), "result"), QString());
 }
 
 TEST_F(VotePage, ClickLoadsTheMotionIntoTheControlsByType) {

@@ -1,0 +1,188 @@
+// The settings dialog over a system database it cannot use (held by another program
+// past the busy wait, or a text file in its place): each operator action gives one
+// database message, the steps after the failure are skipped and nothing is written.
+#include <QFile>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "core/Built.h"
+#include "core/ConfApp.h"
+#include "core/UiText.h"
+#include "settings/BasicSetDlg.h"
+#include "settings/SeatToolDlg.h"
+#include "settings/SettingsSupport.h"
+#include "settings/SystemSetDlg.h"
+#include "support/DbHolder.h"
+#include "support/TestSupport.h"
+
+using settingstest::Click;
+using settingstest::SystemType;
+using settingstest::Type;
+
+namespace {
+
+const QString kSystemDb = QStringLiteral("/System/SystemData.mdb");
+const QString kSeatIni = QStringLiteral("/System/seat.ini");
+
+QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+// The boxes that carry a database message (the file's name is in each).
+int DbBoxes(const testsupport::MessageBoxRecorder& boxes) {
+    int n = 0;
+    for (const QString& t : boxes.Texts())
+        n += t.contains(QStringLiteral("SystemData.mdb"));
+    return n;
+}
+
+enum class Fault { Held, TextFile };
+
+struct SettingsDbMessage : ::testing::TestWithParam<Fault> {
+    testsupport::ProgramDir program;
+    testsupport::MessageBoxRecorder boxes;
+    SystemType type{QStringLiteral("0")};
+    std::unique_ptr<testsupport::DbHolder> holder;
+    QByteArray m_saved;
+
+    void SetUp() override { theApp.SetUnitCounts(60, 1); }
+    void TearDown() override {
+        Restore();
+        theApp.SetUnitCounts(0, 0);
+    }
+    // Takes the system database away; the bytes it holds from then on are checked.
+    void Break() {
+        if (GetParam() == Fault::Held) {
+            holder = std::make_unique<testsupport::DbHolder>(program.File(kSystemDb));
+            ASSERT_TRUE(holder->Held());
+        } else {
+            m_saved = Bytes(program.File(kSystemDb));
+            WriteBytes(program.File(kSystemDb), "not a database\n");
+        }
+    }
+    void Restore() {
+        holder.reset();
+        if (!m_saved.isEmpty())
+            WriteBytes(program.File(kSystemDb), std::exchange(m_saved, {}));
+    }
+    void SetStored(const QString& assignment) {
+        CSysBasicSet s;
+        s.SetDbPath(kSystemDb);
+        ASSERT_EQ(s.Execute(QStringLiteral("update sysbasicset set ") + assignment), 1);
+    }
+};
+
+TEST_P(SettingsDbMessage, OpeningGivesOneMessage) {
+    Break();
+    const QByteArray before = Bytes(program.File(kSystemDb));
+    auto dlg = std::make_unique<CSystemSetDlg>();
+    EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(DbBoxes(boxes), 1);
+    EXPECT_EQ(Bytes(program.File(kSystemDb)), before);
+    // Each later action has its own message.
+    boxes.Clear();
+    Click(&dlg->m_basicPage.m_btnScoresOk);
+    EXPECT_EQ(DbBoxes(boxes), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+}
+
+// Each action of the dialog, the file taken away after the dialog opened.
+TEST_P(SettingsDbMessage, EachActionGivesOneMessageAndWritesNothing) {
+    const bool seats = IsBuilt<CSeatCanvasDlg>() && IsBuilt<CSeatToolDlg>();
+    struct Case {
+        const char* name;
+        bool customLayout;        // the stored layout switch before the dialog opens
+        std::vector<int> answers; // to the questions asked before the failure
+        int otherBoxes;           // boxes that are no database message
+        std::function<void(CSystemSetDlg&)> act;
+    };
+    const std::vector<Case> cases = {
+        {"unit count",
+         false,
+         {},
+         0,
+         [](CSystemSetDlg& d) {
+             Type(d.m_basicPage.Edit(CBasicSetDlg::IDC_UNIT_COUNT), "42");
+             Click(&d.m_basicPage.m_btnUnitOk);
+         }},
+        {"chair count",
+         false,
+         {},
+         0,
+         [](CSystemSetDlg& d) {
+             Type(d.m_basicPage.Edit(CBasicSetDlg::IDC_CHAIR_COUNT), "2");
+             Click(&d.m_basicPage.m_btnChairOk);
+         }},
+        {"port range",
+         false,
+         {},
+         0,
+         [](CSystemSetDlg& d) {
+             Type(d.m_basicPage.Edit(CBasicSetDlg::IDC_COM_LOW), "2");
+             Type(d.m_basicPage.Edit(CBasicSetDlg::IDC_COM_HIGH), "9");
+             Click(&d.m_basicPage.m_btnPortOk);
+         }},
+        {"screen size",
+         false,
+         {},
+         0,
+         [](CSystemSetDlg& d) { emit d.m_basicPage.m_comboScreenSize.activated(2); }},
+        {"password",
+         false,
+         {},
+         0,
+         [](CSystemSetDlg& d) {
+             Type(d.m_basicPage.Edit(CBasicSetDlg::IDC_OLD_PASS), "old");
+             Type(d.m_basicPage.Edit(CBasicSetDlg::IDC_NEW_PASS), "new1");
+             Type(d.m_basicPage.Edit(CBasicSetDlg::IDC_CONFIRM_PASS), "new1");
+             Click(&d.m_basicPage.m_btnPassOk);
+         }},
+        {"scores", false, {}, 0, [](CSystemSetDlg& d) { Click(&d.m_basicPage.m_btnScoresOk); }},
+        {"video page", false, {}, 0, [](CSystemSetDlg& d) { d.OnVideoPage(); }},
+    };
+    std::vector<Case> all = cases;
+    if (seats) {
+        all.push_back({"new seat layout", false, {ui::IDYES}, 1, [](CSystemSetDlg& d) {
+                           Click(&d.m_seatTool.m_btnCustom);
+                       }});
+        all.push_back(
+            {"update seats", true, {}, 0, [](CSystemSetDlg& d) { Click(&d.m_seatTool.m_btnUpdate); }});
+    }
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.name);
+        SetStored(QStringLiteral("SeatYesORNo = '") + (c.customLayout ? "yes" : "No") + QStringLiteral("'"));
+        CSystemSetDlg dlg;
+        if (c.customLayout)
+            dlg.OnSeatPage();
+        ASSERT_EQ(boxes.Count(), 0) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        const QByteArray seatIni = Bytes(program.File(kSeatIni));
+        const int units = theApp.m_nUnitCount;
+        Break();
+        const QByteArray before = Bytes(program.File(kSystemDb));
+        for (int a : c.answers)
+            boxes.AnswerNext(a);
+        c.act(dlg);
+        EXPECT_EQ(DbBoxes(boxes), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(boxes.Count(), 1 + c.otherBoxes) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(Bytes(program.File(kSystemDb)), before);
+        EXPECT_EQ(Bytes(program.File(kSeatIni)), seatIni);
+        EXPECT_EQ(theApp.m_nUnitCount, units);
+        Restore();
+        boxes.Clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, SettingsDbMessage, ::testing::Values(Fault::Held, Fault::TextFile),
+                         [](const auto& info) {
+                             return std::string(info.param == Fault::Held ? "Held" : "TextFile");
+                         });
+
+} // namespace
