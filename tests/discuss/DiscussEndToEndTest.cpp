@@ -36,7 +36,7 @@ protected:
         theApp.m_hDiscussionPage = page.get();
         sim->GoOffline(8);
         // The line's poll marks the units that answer online, as the first poll does.
-        Poll();
+        ASSERT_NO_FATAL_FAILURE(Poll());
     }
     void TearDown() override {
         page.reset();
@@ -111,7 +111,7 @@ TEST_F(DiscussEndToEnd, TheButtonsPutTheirWordsOnTheWire) {
     EXPECT_TRUE(SeatShows(6, SEAT_PIC_MIC_CLOSED));
     EXPECT_TRUE(sim->Unit(6).enabled);
     // A poll confirms what the page wrote.
-    Poll();
+    ASSERT_NO_FATAL_FAILURE(Poll());
     EXPECT_EQ(theApp.m_units[5].forbidden, 0);
     EXPECT_EQ(theApp.m_units[7].online, 0);
 
@@ -174,7 +174,7 @@ TEST_F(DiscussEndToEnd, TheSeatMapFollowsTheUnitsOnlineState) {
     EXPECT_TRUE(SeatShows(8, SEAT_PIC_OFFLINE));
     EXPECT_FALSE(page->m_seatMap.Button(8)->isEnabled());
     sim->GoOnline(8);
-    Poll();
+    ASSERT_NO_FATAL_FAILURE(Poll());
     EXPECT_TRUE(SeatShows(8, SEAT_PIC_MIC_CLOSED));
     EXPECT_TRUE(page->m_seatMap.Button(8)->isEnabled());
     // Clicked, the seat names its unit in the field, and the page opens its microphone.
