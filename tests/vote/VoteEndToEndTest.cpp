@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "link/ConferenceLink.h"
+#include "link/LinkFixture.h"
 #include "link/LinkProtocol.h"
 #include "link/LinkSerial.h"
 #include "platform/profile/Profile.h"
@@ -41,11 +42,15 @@ protected:
         ASSERT_TRUE(profile::WriteString(pd.File("/System/serial.ini"), "Ports", "COM1", sim.SlavePath()));
         link = std::make_unique<CConferenceLink>(&host);
         link->AttachBuffers();
+        // The link's tick count when the central unit took each frame.
+        QObject::connect(&sim, &unitsim::CentralUnitSim::commandReceived, link.get(),
+                         [this](int) { frameTicks << link->TicksRun(); });
         g_nLinkPort = 1;
         ASSERT_EQ(link->OpenPort(), 1);
         theApp.SetUnitCounts(20, 1);
         theApp.m_bSignInDone = 1;
         link->SetTickPeriod(0); // the 30 ms tick
+        linktest::ReadAfterEveryTick(*link, sim);
     }
     void TearDown() override {
         link->KillAllTimers();
@@ -101,6 +106,14 @@ protected:
         }
         return double(f[to].timeUs - f[from].timeUs) / 1000;
     }
+    // Ticks between two frames, both found.
+    uint64_t Ticks(int from, int to) const {
+        if (from < 0 || to < 0 || from >= frameTicks.size() || to >= frameTicks.size()) {
+            ADD_FAILURE() << "no frame " << from << " or " << to << " among " << frameTicks.size();
+            return 0;
+        }
+        return frameTicks[to] - frameTicks[from];
+    }
     // The most ticks the link runs in ms milliseconds. A time the program takes is bounded
     // in ticks, not in milliseconds: a busy machine runs fewer ticks in a second, never
     // more, so the bound holds at any pace and still catches a wait for replies.
@@ -116,6 +129,7 @@ protected:
     NoWindows host;
     unitsim::CentralUnitSim sim;
     std::unique_ptr<CConferenceLink> link;
+    QList<uint64_t> frameTicks; // by frame, as sim.Frames()
 };
 
 } // namespace
@@ -164,11 +178,15 @@ TEST_F(VoteEndToEnd, AYesNoVoteWithATimeLimitEndsByItself) {
     ASSERT_EQ(end, sim.Frames().size() - 1) << Wire(); // the end word is the last frame
     // The spacing the central unit needs: a second before the start word and before the
     // first poll, three seconds of countdown and the tick that finds 0, half a second
-    // before the final pass and before the end word. Only the least gaps are checked: a
-    // busy machine may stretch any of them.
+    // before the final pass and before the end word. The least gaps are checked in
+    // milliseconds, the greatest in the link's ticks (a tick or two more for the
+    // central unit's reading), so a busy machine that stretches the gaps fails neither.
     EXPECT_GE(Ms(begin, start), 1000 - 250);
+    EXPECT_LE(Ticks(begin, start), TicksIn(1000 + 250) + 2);
     EXPECT_GE(Ms(start, firstPoll), 1000 - 250);
+    EXPECT_LE(Ticks(start, firstPoll), TicksIn(1000 + 250) + 2);
     EXPECT_GE(Ms(firstPoll, stop), 4000 - 600);
+    EXPECT_LE(Ticks(firstPoll, stop), TicksIn(4000 + 600) + 2);
     EXPECT_GE(Ms(stop, finalPoll), 450);
     // The final pass visits units 1 to 20 once, one per tick; then the end word.
     QList<int> finalUnits;
@@ -179,7 +197,9 @@ TEST_F(VoteEndToEnd, AYesNoVoteWithATimeLimitEndsByItself) {
         all << u;
     EXPECT_EQ(finalUnits, all);
     EXPECT_GE(Ms(finalPoll, end - 1) / 19, 15);
+    EXPECT_LE(Ticks(finalPoll, end - 1), 19u + 2);
     EXPECT_GE(Ms(end - 1, end), 450);
+    EXPECT_LE(Ticks(end - 1, end), TicksIn(2500) + 2);
     // While the vote polled, only polls: the units round and round, one per tick.
     int expectedUnit = 1;
     for (int i = firstPoll; i < stop; ++i) {
