@@ -26,6 +26,7 @@ protected:
         theApp.SetUnitCounts(10, 2);
         theApp.m_nLinkMode = LINK_MODE_IDLE;
         link->SetTickPeriod(0); // the tick runs at 30 ms from now on
+        linktest::ReadAfterEveryTick(*link, *sim);
         testsupport::WriteFile(dir.File("/System/seat.ini"), SeatRow(10));
         SetSeatLayout(QStringLiteral("yes"));
         AddMeeting({{"1", QStringLiteral("主席甲")},
@@ -46,9 +47,17 @@ protected:
 
     // One pass of poll A over the units; the replies fill the unit table.
     void Poll() {
+        const auto replies = theApp.m_unitReplies;
         theApp.m_bCheckPollDone = 0;
         Post(LINK_MODE_CHECK_POLL);
-        ASSERT_TRUE(WaitUntil([] { return theApp.m_bCheckPollDone != 0; }, 5000));
+        ASSERT_TRUE(WaitUntil([] { return theApp.m_bCheckPollDone != 0; }));
+        // Every unit online has answered, read in the poll's mode.
+        for (int u = 1; u <= sim->UnitCount(); ++u)
+            if (sim->Unit(u).online)
+                ASSERT_TRUE(WaitUntil([&] {
+                    return theApp.m_unitReplies[size_t(u - 1)] > replies[size_t(u - 1)];
+                })) << "no reply of unit "
+                    << u;
         Post(LINK_MODE_IDLE);
         ASSERT_TRUE(WaitUntil([] { return !theApp.m_bNewCommand; }, 2000));
     }
