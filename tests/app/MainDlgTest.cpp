@@ -169,8 +169,10 @@ TEST(MainDlg, ExitAsksAndOnlyYesEnds) {
 
 TEST(MainDlg, LineCheckHidesTheMainWindowUntilItCloses) {
     ProgramDir pd;
+    MessageBoxRecorder boxes; // the offscreen screen is narrower than the main window
     theApp.SetUnitCounts(45, 1);
     CMainDlg dlg;
+    dlg.show();
     theApp.m_bHideMain = theApp.m_bShowMain = 0;
     dlg.OnLineCheck();
     EXPECT_EQ(theApp.m_bHideMain, 1);
@@ -179,10 +181,14 @@ TEST(MainDlg, LineCheckHidesTheMainWindowUntilItCloses) {
     EXPECT_EQ(dlg.m_hLineCheckWnd->parentWidget(), nullptr);
     dlg.m_hLineCheckWnd->OnCheck();
     EXPECT_EQ(dlg.m_link.TimerInterval(TIMER_LINK_TICK), 200);
+    // The link's tick carries the request out.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !dlg.isVisible(); }));
     dlg.m_hLineCheckWnd->close();
     EXPECT_TRUE(testsupport::WaitUntil([&] { return dlg.m_hLineCheckWnd.isNull(); }));
-    EXPECT_EQ(theApp.m_bShowMain, 1);
     EXPECT_EQ(dlg.m_link.TimerInterval(TIMER_LINK_TICK), 30);
+    // Closed, it asks for the main window, which the next tick shows again.
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return dlg.isVisible(); }));
+    EXPECT_EQ(theApp.m_bShowMain, 0);
 }
 
 TEST(MainDlg, EscapeAndCloseEndTheWindowWithoutTheQuestion) {

@@ -26,6 +26,7 @@ protected:
         theApp.SetUnitCounts(10, 2);
         theApp.m_nLinkMode = LINK_MODE_IDLE;
         link->SetTickPeriod(0); // the tick runs at 30 ms from now on
+        linktest::ReadAfterEveryTick(*link, *sim);
         testsupport::WriteFile(dir.File("/System/seat.ini"), SeatRow(10));
         SetSeatLayout(QStringLiteral("yes"));
         AddMeeting({{"1", QStringLiteral("主席甲")},
@@ -36,7 +37,7 @@ protected:
         theApp.m_hDiscussionPage = page.get();
         sim->GoOffline(8);
         // The line's poll marks the units that answer online, as the first poll does.
-        Poll();
+        ASSERT_NO_FATAL_FAILURE(Poll());
     }
     void TearDown() override {
         page.reset();
@@ -46,9 +47,17 @@ protected:
 
     // One pass of poll A over the units; the replies fill the unit table.
     void Poll() {
+        const auto replies = theApp.m_unitReplies;
         theApp.m_bCheckPollDone = 0;
         Post(LINK_MODE_CHECK_POLL);
-        ASSERT_TRUE(WaitUntil([] { return theApp.m_bCheckPollDone != 0; }, 5000));
+        ASSERT_TRUE(WaitUntil([] { return theApp.m_bCheckPollDone != 0; }));
+        // Every unit online has answered, read in the poll's mode.
+        for (int u = 1; u <= sim->UnitCount(); ++u)
+            if (sim->Unit(u).online)
+                ASSERT_TRUE(WaitUntil([&] {
+                    return theApp.m_unitReplies[size_t(u - 1)] > replies[size_t(u - 1)];
+                })) << "no reply of unit "
+                    << u;
         Post(LINK_MODE_IDLE);
         ASSERT_TRUE(WaitUntil([] { return !theApp.m_bNewCommand; }, 2000));
     }
@@ -111,7 +120,7 @@ TEST_F(DiscussEndToEnd, TheButtonsPutTheirWordsOnTheWire) {
     EXPECT_TRUE(SeatShows(6, SEAT_PIC_MIC_CLOSED));
     EXPECT_TRUE(sim->Unit(6).enabled);
     // A poll confirms what the page wrote.
-    Poll();
+    ASSERT_NO_FATAL_FAILURE(Poll());
     EXPECT_EQ(theApp.m_units[5].forbidden, 0);
     EXPECT_EQ(theApp.m_units[7].online, 0);
 
@@ -174,7 +183,7 @@ TEST_F(DiscussEndToEnd, TheSeatMapFollowsTheUnitsOnlineState) {
     EXPECT_TRUE(SeatShows(8, SEAT_PIC_OFFLINE));
     EXPECT_FALSE(page->m_seatMap.Button(8)->isEnabled());
     sim->GoOnline(8);
-    Poll();
+    ASSERT_NO_FATAL_FAILURE(Poll());
     EXPECT_TRUE(SeatShows(8, SEAT_PIC_MIC_CLOSED));
     EXPECT_TRUE(page->m_seatMap.Button(8)->isEnabled());
     // Clicked, the seat names its unit in the field, and the page opens its microphone.

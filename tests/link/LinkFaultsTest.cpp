@@ -2,7 +2,6 @@
 // stray bytes and garbage in the passes that read every unit once, replies cut across
 // reads and ticks, a device that goes away and comes back, and a port range far beyond
 // the ports that exist.
-#include <QElapsedTimer>
 #include <algorithm>
 #include <climits>
 
@@ -235,13 +234,13 @@ TEST_F(LinkDeviceTest, WhileTheDeviceIsAwayThePollGoesOnAndIsBackWithinTwoSecond
     sim.ClearFrames();
     sim.SetAnswering(true);
     ASSERT_TRUE(sim.Plug());
-    QElapsedTimer back;
-    back.start();
-    ASSERT_TRUE(WaitUntil([&] { return !sim.Frames().isEmpty(); }, 3000));
-    EXPECT_LT(back.elapsed(), 2000);
+    // Times are counted in link ticks: a busy machine runs fewer in a second, never more.
+    const uint64_t back = link->TicksRun();
+    ASSERT_TRUE(WaitUntil([&] { return !sim.Frames().isEmpty(); }));
+    EXPECT_LT(link->TicksRun() - back, uint64_t(2000 / LINK_TICK_FAST_MS));
     EXPECT_FALSE(link->PortFailed());
     // The first reply: back.
-    ASSERT_TRUE(WaitUntil([&] { return theApp.m_bLinkDown == 0; }, 3000));
+    ASSERT_TRUE(WaitUntil([&] { return theApp.m_bLinkDown == 0; }));
     EXPECT_FALSE(link->IsTimerActive(TIMER_PORT_REOPEN));
     EXPECT_EQ(host.calls, (QStringList{QStringLiteral("LinkDown"), QStringLiteral("LinkUp")}));
     // The poll goes on from where its count stands; every unit is polled again.
@@ -266,11 +265,12 @@ TEST_F(LinkDeviceTest, AVoteStoppedWhileTheDeviceIsAwayEndsInThePassTimeAndKeeps
     // The operator stops the vote meanwhile: the request is taken, the final pass runs
     // without a port and ends in its time (500 ms and one tick per unit).
     theApp.m_bVotePollDone = 0;
-    QElapsedTimer clock;
-    clock.start();
+    // Counted in link ticks: a busy machine runs fewer in a second, never more.
+    const uint64_t ticks = link->TicksRun();
     Post(LINK_MODE_VOTE_END, LINK_CMD_VOTE_STOP);
-    ASSERT_TRUE(WaitUntil([] { return theApp.m_bVotePollDone != 0; }, 5000));
-    EXPECT_LT(clock.elapsed(), LINK_ONE_SHOT_MS + (kUnits + 1) * LINK_TICK_FAST_MS + 1000);
+    ASSERT_TRUE(WaitUntil([] { return theApp.m_bVotePollDone != 0; }));
+    EXPECT_LT(link->TicksRun() - ticks,
+              uint64_t((LINK_ONE_SHOT_MS + (kUnits + 1) * LINK_TICK_FAST_MS + 1000) / LINK_TICK_FAST_MS));
     EXPECT_EQ(theApp.m_bNewCommand, 0);
     // Nobody answered; every unit keeps the key it had reported.
     EXPECT_EQ(Missed(Pass::VoteFinal, sim), QList<int>{});

@@ -2,6 +2,7 @@
 // A program directory, a link without a window and simulated central units on real
 // pseudo-terminals, with the ports of System/serial.ini pointed at them.
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -16,6 +17,14 @@
 #include "unitsim/CentralUnitSim.h"
 
 namespace linktest {
+
+// The central unit takes what the link wrote right after each run of the link's timers
+// made so far (its tick among them): frames carry the time they were written, not the
+// time a busy machine's event loop came round to reading them.
+inline void ReadAfterEveryTick(CConferenceLink& link, unitsim::CentralUnitSim& sim) {
+    for (QTimer* timer : link.findChildren<QTimer*>())
+        QObject::connect(timer, &QTimer::timeout, &sim, [&sim] { sim.ReadNow(); });
+}
 
 // Records what the link asks of the windows, in order.
 class RecordingHost : public ILinkHost {

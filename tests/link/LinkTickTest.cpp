@@ -32,6 +32,7 @@ TEST_F(LinkTickTest, SearchFindsTheCentralUnitOnTheSecondPort) {
         }
     });
     link->Start();
+    ReadAfterEveryTick(*link, sim);
     EXPECT_EQ(link->TimerInterval(TIMER_LINK_TICK), 30);
     ASSERT_TRUE(WaitUntil([] { return theApp.m_bLinkReady != 0; }, 10000));
     EXPECT_EQ(g_nLinkPort, 2); // the port that answered
@@ -42,7 +43,7 @@ TEST_F(LinkTickTest, SearchFindsTheCentralUnitOnTheSecondPort) {
     // The silent port had its probe; the central unit: probe, begin, then every unit once.
     EXPECT_EQ(silent.Words(), QList<int>{Poll(1)});
     const QList<int> want{Poll(1), LINK_CMD_BEGIN, Poll(1), Poll(2), Poll(3), Poll(4), Poll(5)};
-    EXPECT_EQ(sim.Words().mid(0, 7), want);
+    ASSERT_EQ(sim.Words().mid(0, 7), want);
     const auto& f = sim.Frames();
     EXPECT_GE(f[2].timeUs - f[1].timeUs, 450'000); // the first poll about 500 ms after the begin
     for (int unit = 1; unit <= 5; ++unit)

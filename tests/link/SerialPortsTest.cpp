@@ -80,6 +80,9 @@ TEST_F(SerialPortsTest, OpenSetUpWriteAndReceiveOverAPseudoTerminal) {
                   1),
               serial::SIO_OK);
 
+    // The central unit takes the poll without its own reply, so the bytes sent below
+    // are all that comes back.
+    sim.SetAnswering(false);
     const uint8_t frame[4] = {0xFA, 0x00, 0x01, 0x04};
     EXPECT_EQ(serial::Write(1, frame, 4), 4);
     ASSERT_TRUE(WaitFrames(sim, 1));

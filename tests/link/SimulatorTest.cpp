@@ -20,6 +20,7 @@ protected:
         theApp.m_nChairCount = 1;
         sim.SetChairCount(1);
         link->SetTickPeriod(0);
+        ReadAfterEveryTick(*link, sim);
         return sim;
     }
     // Posts one request and waits until the central unit has its word.

@@ -4,7 +4,6 @@
 // the databases.
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,9 +31,13 @@ protected:
     void SetUp() override {
         LinkTest::SetUp();
         sim = &Connected(20);
+        // The link's tick count when the central unit took each frame.
+        QObject::connect(sim, &unitsim::CentralUnitSim::commandReceived, link.get(),
+                         [this](int) { frameTicks << link->TicksRun(); });
         theApp.SetUnitCounts(20, 1);
         theApp.m_nLinkMode = LINK_MODE_IDLE;
         link->SetTickPeriod(0); // the tick runs at 30 ms from now on
+        linktest::ReadAfterEveryTick(*link, *sim);
     }
     void TearDown() override {
         page.reset();
@@ -93,10 +96,25 @@ protected:
         return -1;
     }
     qint64 Ms(int i) const { return sim->Frames()[i].timeUs / 1000; }
+    // The link's ticks between two frames. A greatest gap is checked in ticks: a busy
+    // machine runs fewer ticks in a second, never more.
+    uint64_t Ticks(int from, int to) const {
+        if (from < 0 || to < 0 || from >= frameTicks.size() || to >= frameTicks.size()) {
+            ADD_FAILURE() << "no frame " << from << " or " << to << " among " << frameTicks.size();
+            return 0;
+        }
+        return frameTicks[to] - frameTicks[from];
+    }
+    static uint64_t TicksIn(int ms) { return uint64_t(ms / LINK_TICK_FAST_MS + 1); }
+    void ClearFrames() {
+        sim->ClearFrames();
+        frameTicks.clear();
+    }
     static int Poll(int unit) { return LinkUnitWord(LINK_CMD_POLL_UNIT, unit); }
 
     unitsim::CentralUnitSim* sim = nullptr;
     std::unique_ptr<CSignInDlg> page;
+    QList<uint64_t> frameTicks; // by frame, as sim->Frames()
     QWidget host;
     testsupport::MessageBoxRecorder boxes;
 };
@@ -105,9 +123,9 @@ protected:
 
 TEST_F(SignInEndToEnd, TwelveOfTwentySignInAndTheResultIsStored) {
     OpenPage(QStringLiteral("15"));
-    sim->ClearFrames();
+    ClearFrames();
     const QList<int> signing = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20};
-    RunSignIn(signing, 12);
+    ASSERT_NO_FATAL_FAILURE(RunSignIn(signing, 12));
 
     // The words in order, with their spacing.
     const QList<unitsim::ReceivedFrame>& f = sim->Frames();
@@ -124,9 +142,14 @@ TEST_F(SignInEndToEnd, TwelveOfTwentySignInAndTheResultIsStored) {
     ASSERT_EQ(finalPass, stop + 1);
     ASSERT_EQ(end, finalPass + 20); // the final pass visits the twenty units once, then the end word
     EXPECT_EQ(end, f.size() - 1);
-    EXPECT_NEAR(Ms(start) - Ms(begin), 1000, 150);
-    EXPECT_NEAR(Ms(firstPoll) - Ms(start), 2000, 150);
-    EXPECT_NEAR(Ms(finalPass) - Ms(stop), 500, 150);
+    // The spacing the central unit needs: the least gaps in milliseconds, the greatest
+    // in link ticks (and a tick or two for the central unit's reading).
+    EXPECT_GE(Ms(start) - Ms(begin), 1000 - 150);
+    EXPECT_LE(Ticks(begin, start), TicksIn(1000 + 150) + 2);
+    EXPECT_GE(Ms(firstPoll) - Ms(start), 2000 - 150);
+    EXPECT_LE(Ticks(start, firstPoll), TicksIn(2000 + 150) + 2);
+    EXPECT_GE(Ms(finalPass) - Ms(stop), 500 - 150);
+    EXPECT_LE(Ticks(stop, finalPass), TicksIn(500 + 150) + 2);
     // Between the start and the stop only polls, unit after unit, round and round.
     int expectedUnit = 1;
     for (int i = firstPoll; i < stop; ++i) {
@@ -140,9 +163,8 @@ TEST_F(SignInEndToEnd, TwelveOfTwentySignInAndTheResultIsStored) {
     EXPECT_GE((f[stop - 1].timeUs - f[firstPoll].timeUs) / (stop - 1 - firstPoll), 20000);
     // The end word follows the final store: at least the page's half second after the
     // pass, at most a wait for the pass, the half second and a tick.
-    const qint64 afterPass = Ms(end) - Ms(end - 1);
-    EXPECT_GE(afterPass, 450);
-    EXPECT_LE(afterPass, 1700);
+    EXPECT_GE(Ms(end) - Ms(end - 1), 450);
+    EXPECT_LE(Ticks(end - 1, end), TicksIn(1700) + 2);
 
     // The counts for a due number of 15.
     EXPECT_EQ(page->m_pDue->text(), QStringLiteral("15"));
@@ -183,14 +205,14 @@ TEST_F(SignInEndToEnd, QuorumThroughSupplementarySignIns) {
     const QString notReached = QStringLiteral("未达到法定人数");
     auto screenLabels = [] { return theApp.m_pScreenWnd->m_wndChart.Model().Data2(); };
 
-    RunSignIn({1, 2, 3, 4, 5, 6, 7, 8, 9}, 9);
+    ASSERT_NO_FATAL_FAILURE(RunSignIn({1, 2, 3, 4, 5, 6, 7, 8, 9}, 9));
     EXPECT_EQ(page->m_strQuorumText, notReached);
     EXPECT_EQ(screenLabels(), QStringLiteral("应到：:已 到：:未 到：:") + notReached + QStringLiteral("::"));
     EXPECT_EQ(StoredCount(), QStringLiteral("9"));
 
     // A supplementary sign-in keeps the nine and adds the tenth: 50 % is reached.
-    sim->ClearFrames();
-    RunSignIn({10}, 10, true);
+    ClearFrames();
+    ASSERT_NO_FATAL_FAILURE(RunSignIn({10}, 10, true));
     EXPECT_EQ(sim->Frames().value(0).word, LINK_CMD_BEGIN);
     EXPECT_EQ(sim->Frames().value(1).word, LINK_CMD_SIGNIN_SUPPLEMENT);
     EXPECT_EQ(page->m_strQuorumText, reached);
@@ -209,7 +231,7 @@ TEST_F(SignInEndToEnd, QuorumThroughSupplementarySignIns) {
               1);
     conn.Close();
     page->ReloadMeeting();
-    RunSignIn({}, 10, true);
+    ASSERT_NO_FATAL_FAILURE(RunSignIn({}, 10, true));
     EXPECT_EQ(page->m_strQuorumText, QString());
     EXPECT_EQ(page->m_pAbsent->text(), QStringLiteral("0"));
     EXPECT_EQ(screenLabels(), QStringLiteral("应到：:已 到：:未 到：:::"));
@@ -219,11 +241,11 @@ TEST_F(SignInEndToEnd, QuorumThroughSupplementarySignIns) {
 
 TEST_F(SignInEndToEnd, SingleUnitSignIn) {
     OpenPage(QStringLiteral("15"));
-    RunSignIn({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20}, 12);
+    ASSERT_NO_FATAL_FAILURE(RunSignIn({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 15, 20}, 12));
     ASSERT_TRUE(page->m_btnUnitOk.isEnabled());
 
     // Unit 13: polled on its own, then marked signed in at the central unit.
-    sim->ClearFrames();
+    ClearFrames();
     page->m_pUnitEdit->setText(QStringLiteral("13"));
     QTest::mouseClick(&page->m_btnUnitOk, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return sim->CountWord(LinkUnitWord(LINK_CMD_SIGNIN_UNIT, 13)) == 1; }, 3000));
@@ -239,7 +261,7 @@ TEST_F(SignInEndToEnd, SingleUnitSignIn) {
 
     // Out of range: the edit is emptied and nothing goes on the wire.
     for (const char* typed : {"999", "0"}) {
-        sim->ClearFrames();
+        ClearFrames();
         page->m_pUnitEdit->setText(QString::fromLatin1(typed));
         QTest::mouseClick(&page->m_btnUnitOk, Qt::LeftButton);
         EXPECT_EQ(page->m_pUnitEdit->text(), QString()) << typed;
@@ -248,7 +270,7 @@ TEST_F(SignInEndToEnd, SingleUnitSignIn) {
     }
 
     // Typed "1a2": unit 12.
-    sim->ClearFrames();
+    ClearFrames();
     page->m_pUnitEdit->setFocus();
     QTest::keyClicks(page->m_pUnitEdit, QStringLiteral("1a2"));
     ASSERT_EQ(page->m_pUnitEdit->text(), QStringLiteral("12"));
@@ -259,7 +281,7 @@ TEST_F(SignInEndToEnd, SingleUnitSignIn) {
 
     // A unit that does not answer is not signed in, whatever it answered before.
     sim->GoOffline(16);
-    sim->ClearFrames();
+    ClearFrames();
     page->m_pUnitEdit->setText(QStringLiteral("16"));
     QTest::mouseClick(&page->m_btnUnitOk, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return sim->CountWord(Poll(16)) == 1; }, 3000));
@@ -275,7 +297,7 @@ TEST_F(SignInEndToEnd, ATimedSignInEndsByItself) {
     OpenPage(QStringLiteral("15"));
     QTest::mouseClick(page->m_pTimedCheck, Qt::LeftButton, {}, QPoint(8, 14));
     page->m_pSecondsEdit->setText(QStringLiteral("5"));
-    sim->ClearFrames();
+    ClearFrames();
     QTest::mouseClick(&page->m_btnStart, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] { return Find(Poll(1)) >= 0; }, 5000));
     const qint64 pollStart = Ms(Find(Poll(1)));
@@ -283,14 +305,15 @@ TEST_F(SignInEndToEnd, ATimedSignInEndsByItself) {
 
     // 00:04 one second after the poll started, 00:00 four seconds later, the end one
     // second after that.
-    ASSERT_TRUE(WaitUntil([&] { return page->m_pCountdown->text() == QLatin1String("00:04"); }, 3000));
-    EXPECT_NEAR(sim->NowUs() / 1000 - pollStart, 1000, 300);
+    // (Not sooner; a busy machine may show each later.)
+    ASSERT_TRUE(WaitUntil([&] { return page->m_pCountdown->text() == QLatin1String("00:04"); }));
+    EXPECT_GE(sim->NowUs() / 1000 - pollStart, 1000 - 300);
     EXPECT_EQ(theApp.m_pScreenWnd->m_wndChart.Model().Title(), QStringLiteral(" 00:04"));
-    ASSERT_TRUE(WaitUntil([&] { return page->m_pCountdown->text() == QLatin1String("00:00"); }, 6000));
-    EXPECT_NEAR(sim->NowUs() / 1000 - pollStart, 5000, 400);
+    ASSERT_TRUE(WaitUntil([&] { return page->m_pCountdown->text() == QLatin1String("00:00"); }));
+    EXPECT_GE(sim->NowUs() / 1000 - pollStart, 5000 - 400);
     EXPECT_EQ(page->m_bSignInEnded, 0);
-    ASSERT_TRUE(WaitUntil([&] { return Find(LINK_CMD_SIGNIN_STOP) >= 0; }, 3000));
-    EXPECT_NEAR(Ms(Find(LINK_CMD_SIGNIN_STOP)) - pollStart, 6000, 400);
+    ASSERT_TRUE(WaitUntil([&] { return Find(LINK_CMD_SIGNIN_STOP) >= 0; }));
+    EXPECT_GE(Ms(Find(LINK_CMD_SIGNIN_STOP)) - pollStart, 6000 - 400);
     ASSERT_TRUE(WaitUntil([&] { return !page->m_bSignInRunning; }, 6000));
     EXPECT_EQ(page->m_pSigned->text(), QStringLiteral("1"));
     EXPECT_EQ(StoredCount(), QStringLiteral("1"));
@@ -348,16 +371,18 @@ TEST_P(SignInLinkLoss, TheSignInEndsAndKeepsWhoSignedIn) {
         EXPECT_EQ(page->m_nSignedCount, 8);
     }
     boxes.Clear();
-    QElapsedTimer clock;
-    clock.start();
+    const uint64_t ticks = link->TicksRun();
     QTest::mouseClick(&page->m_btnEnd, Qt::LeftButton);
     // The final pass: half a second and a tick per unit; the page looks every second.
+    // Counted in link ticks, not in milliseconds: a busy machine runs fewer ticks in a
+    // second, never more, so the bound holds at any pace and still catches a pass that
+    // waits for replies.
     const int passMs = LINK_ONE_SHOT_MS + 21 * LINK_TICK_FAST_MS;
-    ASSERT_TRUE(WaitUntil([&] { return StoredCount() == QStringLiteral("8"); }, 10000))
+    ASSERT_TRUE(WaitUntil([&] { return StoredCount() == QStringLiteral("8"); }))
         << StoredCount().toStdString();
-    EXPECT_LE(clock.elapsed(), passMs + 1000 + 400);
-    ASSERT_TRUE(WaitUntil([&] { return !page->m_bSignInRunning; }, 10000));
-    EXPECT_LE(clock.elapsed(), passMs + 1000 + 500 + 600);
+    EXPECT_LE(link->TicksRun() - ticks, TicksIn(passMs + 1000 + 400));
+    ASSERT_TRUE(WaitUntil([&] { return !page->m_bSignInRunning; }));
+    EXPECT_LE(link->TicksRun() - ticks, TicksIn(passMs + 1000 + 500 + 600));
 
     const QString db = QStringLiteral("/Data/") + kMeeting + QStringLiteral(".mdb");
     for (int n = 1; n <= 20; ++n)

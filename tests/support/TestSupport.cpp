@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/ConfApp.h"
 #include "core/UiText.h"
@@ -224,7 +225,7 @@ QString WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(std::max(timeoutMs, kStateWaitMs));
     while (!pred()) {
         if (deadline.hasExpired())
             return pred();

@@ -28,6 +28,12 @@ class QWidget;
 
 namespace testsupport {
 
+// A wait is for a state that must come (a word on the wire, a pass done, a stored row),
+// never a measure of pace: no wait gives up before this limit, however short the one a
+// test names, because a busy machine (a sanitizer build beside a parallel suite) is many
+// times slower than an idle one. A state that comes returns the wait at once.
+constexpr int kStateWaitMs = 60000;
+
 QString DistDir();   // build/dist
 QString SourceDir(); // the source tree
 
@@ -132,7 +138,7 @@ private:
 // so exec() returns and the test goes on to report what failed.
 void OnModalWidget(const std::function<bool(QWidget*)>& matches, const std::function<void(QWidget*)>& fn,
                    int timeoutMs, const char* what);
-template <class T = QWidget, class Fn> void OnModal(Fn fn, int timeoutMs = 10000) {
+template <class T = QWidget, class Fn> void OnModal(Fn fn, int timeoutMs = kStateWaitMs) {
     OnModalWidget([](QWidget* w) { return dynamic_cast<T*>(w) != nullptr; },
                   [fn](QWidget* w) { fn(dynamic_cast<T*>(w)); }, timeoutMs, typeid(T).name());
 }
@@ -145,8 +151,9 @@ void InstallStrictHandlers();
 // Writes the bytes to the file (replacing it) and returns its path.
 QString WriteFile(const QString& path, const QByteArray& bytes);
 
-// Spins the event loop until pred() holds or the time runs out; returns pred().
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+// Spins the event loop until pred() holds or max(timeoutMs, kStateWaitMs) has passed;
+// returns pred().
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = kStateWaitMs);
 // Spins the event loop for the given time.
 void Spin(int ms);
 

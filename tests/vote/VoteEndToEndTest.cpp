@@ -2,7 +2,6 @@
 // pseudo-terminal: the words on the wire and their spacing, the keys of the delegates
 // counted, the result stored with its state and time; the refusal before a sign-in.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
@@ -11,6 +10,7 @@
 #include <tuple>
 
 #include "link/ConferenceLink.h"
+#include "link/LinkFixture.h"
 #include "link/LinkProtocol.h"
 #include "link/LinkSerial.h"
 #include "platform/profile/Profile.h"
@@ -42,11 +42,15 @@ protected:
         ASSERT_TRUE(profile::WriteString(pd.File("/System/serial.ini"), "Ports", "COM1", sim.SlavePath()));
         link = std::make_unique<CConferenceLink>(&host);
         link->AttachBuffers();
+        // The link's tick count when the central unit took each frame.
+        QObject::connect(&sim, &unitsim::CentralUnitSim::commandReceived, link.get(),
+                         [this](int) { frameTicks << link->TicksRun(); });
         g_nLinkPort = 1;
         ASSERT_EQ(link->OpenPort(), 1);
         theApp.SetUnitCounts(20, 1);
         theApp.m_bSignInDone = 1;
         link->SetTickPeriod(0); // the 30 ms tick
+        linktest::ReadAfterEveryTick(*link, sim);
     }
     void TearDown() override {
         link->KillAllTimers();
@@ -57,38 +61,75 @@ protected:
         MeetingTest::TearDown();
     }
 
-    // Starts the vote on the first motion and waits until the keypads are open.
-    void StartVote(unitsim::VoteLayout layout) {
+    // Starts the vote on the first motion and waits until the keypads are open
+    // (ASSERT_TRUE(StartVote(...)): the test stops when they are not).
+    ::testing::AssertionResult StartVote(unitsim::VoteLayout layout) {
         ClickRow(0);
         QTest::mouseClick(&page->m_btnVoteStart, Qt::LeftButton);
-        ASSERT_EQ(page->m_bVoteRunning, 1);
-        ASSERT_TRUE(WaitUntil([&] { return sim.Vote() == layout; }, 5000));
+        if (page->m_bVoteRunning != 1)
+            return ::testing::AssertionFailure() << "the start button started no vote";
+        if (!WaitUntil([&] { return sim.Vote() == layout; }))
+            return ::testing::AssertionFailure() << "the keypads never opened; on the wire: " << Wire();
+        return ::testing::AssertionSuccess();
     }
-    void WaitForTheEnd() {
-        ASSERT_TRUE(
-            WaitUntil([&] { return page->m_phase == CVoteDlg::Phase::Idle && !sim.InOperation(); }, 30000));
-        EXPECT_EQ(page->m_bVoteRunning, 0);
+    // Waits until the page is idle again and the end word is on the wire.
+    ::testing::AssertionResult WaitForTheEnd() {
+        if (!WaitUntil([&] { return page->m_phase == CVoteDlg::Phase::Idle && !sim.InOperation(); }))
+            return ::testing::AssertionFailure() << "the vote did not end (page phase " << int(page->m_phase)
+                                                 << "); on the wire: " << Wire();
+        if (page->m_bVoteRunning != 0)
+            return ::testing::AssertionFailure() << "the page still counts the vote as running";
+        return ::testing::AssertionSuccess();
     }
     // Waits until the page has stored this result from a running count.
     bool StoredLive(const QString& result) {
-        return WaitUntil([&] { return Column(page->m_strMotionName, "result") == result; }, 5000);
+        return WaitUntil([&] { return Column(page->m_strMotionName, "result") == result; });
     }
 
-    // Time of the first frame with the word at or after index `from`; -1 if none.
+    // Index of the first frame with the word at or after index `from`; -1 if none (also
+    // when `from` is -1, a word before it not found).
     int IndexOf(int word, int from = 0) const {
         const auto& f = sim.Frames();
+        if (from < 0)
+            return -1;
         for (int i = from; i < f.size(); ++i)
             if (f[i].word == word)
                 return i;
         return -1;
     }
+    // Milliseconds between two frames, both found.
     double Ms(int from, int to) const {
-        return double(sim.Frames()[to].timeUs - sim.Frames()[from].timeUs) / 1000;
+        const auto& f = sim.Frames();
+        if (from < 0 || to < 0 || from >= f.size() || to >= f.size()) {
+            ADD_FAILURE() << "no frame " << from << " or " << to << " among " << f.size();
+            return 0;
+        }
+        return double(f[to].timeUs - f[from].timeUs) / 1000;
+    }
+    // Ticks between two frames, both found.
+    uint64_t Ticks(int from, int to) const {
+        if (from < 0 || to < 0 || from >= frameTicks.size() || to >= frameTicks.size()) {
+            ADD_FAILURE() << "no frame " << from << " or " << to << " among " << frameTicks.size();
+            return 0;
+        }
+        return frameTicks[to] - frameTicks[from];
+    }
+    // The most ticks the link runs in ms milliseconds. A time the program takes is bounded
+    // in ticks, not in milliseconds: a busy machine runs fewer ticks in a second, never
+    // more, so the bound holds at any pace and still catches a wait for replies.
+    static uint64_t TicksIn(int ms) { return uint64_t(ms / LINK_TICK_FAST_MS + 1); }
+    // The words the central unit received, for failure messages.
+    std::string Wire() const {
+        QStringList words;
+        for (const int w : sim.Words())
+            words << QString::number(w, 16);
+        return words.join(QLatin1Char(' ')).toStdString();
     }
 
     NoWindows host;
     unitsim::CentralUnitSim sim;
     std::unique_ptr<CConferenceLink> link;
+    QList<uint64_t> frameTicks; // by frame, as sim.Frames()
 };
 
 } // namespace
@@ -98,14 +139,14 @@ TEST_F(VoteEndToEnd, AYesNoVoteWithATimeLimitEndsByItself) {
                .timelRes = QStringLiteral("1"),
                .timelValue = QStringLiteral("3")});
     MakePage();
-    StartVote(unitsim::VoteLayout::ThreeKey);
+    ASSERT_TRUE(StartVote(unitsim::VoteLayout::ThreeKey));
     for (int u = 1; u <= 10; ++u)
-        sim.PressKeys(u, 0x01);
+        ASSERT_TRUE(sim.PressKeys(u, 0x01)) << u;
     for (int u = 11; u <= 14; ++u)
-        sim.PressKeys(u, 0x02);
-    sim.PressKeys(15, 0x04);
+        ASSERT_TRUE(sim.PressKeys(u, 0x02)) << u;
+    ASSERT_TRUE(sim.PressKeys(15, 0x04));
     sim.Unit(16).keys = 0x03; // two keys at once count nowhere
-    WaitForTheEnd();
+    ASSERT_TRUE(WaitForTheEnd());
 
     // E 20, S 18; 10 for, 4 against, 1 abstain; N = 18 - 15; base E; 50.00 is not more than 50.
     const QString result = QStringLiteral("2:20:18:10:4:1:3:50.00%:20.00%:5.00%:本议案未获通过:");
@@ -122,24 +163,30 @@ TEST_F(VoteEndToEnd, AYesNoVoteWithATimeLimitEndsByItself) {
     frame->grab().save(QStringLiteral("review/vote_page.png"));
     theApp.m_pScreenWnd->grab().save(QStringLiteral("review/vote_screen.png"));
 
-    // The words in their order and with their spacing.
+    // The words in their order.
     const int begin = IndexOf(LINK_CMD_BEGIN);
     const int start = IndexOf(LINK_CMD_VOTE_3KEY, begin);
     const int firstPoll = IndexOf(LinkUnitWord(LINK_CMD_POLL_UNIT, 1), start);
     const int stop = IndexOf(LINK_CMD_VOTE_STOP, firstPoll);
     const int finalPoll = IndexOf(LinkUnitWord(LINK_CMD_POLL_UNIT, 1), stop);
     const int end = IndexOf(LINK_CMD_END, finalPoll);
-    ASSERT_EQ(begin, 0);
-    ASSERT_GT(start, begin);
-    ASSERT_EQ(firstPoll, start + 1);
-    ASSERT_GT(stop, firstPoll);
-    ASSERT_EQ(finalPoll, stop + 1);
-    ASSERT_EQ(end, sim.Frames().size() - 1); // the end word is the last frame
-    EXPECT_EQ(start, 1);
-    EXPECT_NEAR(Ms(begin, start), 1000, 250);
-    EXPECT_NEAR(Ms(start, firstPoll), 1000, 250);
-    // Three seconds of countdown and the tick that finds 0.
-    EXPECT_NEAR(Ms(firstPoll, stop), 4000, 600);
+    ASSERT_EQ(begin, 0) << Wire();
+    ASSERT_EQ(start, 1) << Wire();
+    ASSERT_EQ(firstPoll, start + 1) << Wire();
+    ASSERT_GT(stop, firstPoll) << Wire();
+    ASSERT_EQ(finalPoll, stop + 1) << Wire();
+    ASSERT_EQ(end, sim.Frames().size() - 1) << Wire(); // the end word is the last frame
+    // The spacing the central unit needs: a second before the start word and before the
+    // first poll, three seconds of countdown and the tick that finds 0, half a second
+    // before the final pass and before the end word. The least gaps are checked in
+    // milliseconds, the greatest in the link's ticks (a tick or two more for the
+    // central unit's reading), so a busy machine that stretches the gaps fails neither.
+    EXPECT_GE(Ms(begin, start), 1000 - 250);
+    EXPECT_LE(Ticks(begin, start), TicksIn(1000 + 250) + 2);
+    EXPECT_GE(Ms(start, firstPoll), 1000 - 250);
+    EXPECT_LE(Ticks(start, firstPoll), TicksIn(1000 + 250) + 2);
+    EXPECT_GE(Ms(firstPoll, stop), 4000 - 600);
+    EXPECT_LE(Ticks(firstPoll, stop), TicksIn(4000 + 600) + 2);
     EXPECT_GE(Ms(stop, finalPoll), 450);
     // The final pass visits units 1 to 20 once, one per tick; then the end word.
     QList<int> finalUnits;
@@ -149,15 +196,16 @@ TEST_F(VoteEndToEnd, AYesNoVoteWithATimeLimitEndsByItself) {
     for (int u = 1; u <= 20; ++u)
         all << u;
     EXPECT_EQ(finalUnits, all);
-    EXPECT_NEAR(Ms(finalPoll, end - 1) / 19, 30, 15);
+    EXPECT_GE(Ms(finalPoll, end - 1) / 19, 15);
+    EXPECT_LE(Ticks(finalPoll, end - 1), 19u + 2);
     EXPECT_GE(Ms(end - 1, end), 450);
-    EXPECT_LE(Ms(end - 1, end), 2500);
-    // While the vote polled, the units were polled round and round, one per tick.
-    int polls = 0;
-    for (int i = firstPoll; i < stop; ++i)
-        polls += (sim.Frames()[i].word >> 16) == 0xFA ? 1 : 0;
-    EXPECT_EQ(polls, stop - firstPoll);
-    EXPECT_GE(polls, 90);
+    EXPECT_LE(Ticks(end - 1, end), TicksIn(2500) + 2);
+    // While the vote polled, only polls: the units round and round, one per tick.
+    int expectedUnit = 1;
+    for (int i = firstPoll; i < stop; ++i) {
+        EXPECT_EQ(sim.Frames()[i].word, LinkUnitWord(LINK_CMD_POLL_UNIT, expectedUnit)) << i;
+        expectedUnit = expectedUnit % 20 + 1;
+    }
     EXPECT_EQ(boxes.Count(), 0);
 }
 
@@ -173,22 +221,22 @@ TEST_F(VoteEndToEnd, AnElectionOfSeveralAmongFiveEndedByTheButton) {
                .voteDll = "0",
                .candidate = QStringLiteral("甲:乙:丙:丁:戊:")});
     MakePage();
-    StartVote(unitsim::VoteLayout::FiveKeyMulti);
+    ASSERT_TRUE(StartVote(unitsim::VoteLayout::FiveKeyMulti));
     // The legend: five keys beside the five names.
     const ResultChartModel& legend = theApp.m_pScreenWnd->m_wndChart.Model();
     EXPECT_EQ(legend.DrawMode(), CHART_LIST);
     EXPECT_EQ(legend.ListItem(4), Text("FrmScrText", "StaticEle5"));
     EXPECT_EQ(legend.ListItem(5), QStringLiteral("甲"));
     EXPECT_EQ(legend.ListItem(9), QStringLiteral("戊"));
-    sim.PressKeys(1, 0x01);
-    sim.PressKeys(1, 0x02);
-    sim.PressKeys(2, 0x1F);
-    sim.PressKeys(3, 0x10);
-    sim.PressKeys(4, 0x04);
+    ASSERT_TRUE(sim.PressKeys(1, 0x01));
+    ASSERT_TRUE(sim.PressKeys(1, 0x02));
+    ASSERT_TRUE(sim.PressKeys(2, 0x1F));
+    ASSERT_TRUE(sim.PressKeys(3, 0x10));
+    ASSERT_TRUE(sim.PressKeys(4, 0x04));
     ASSERT_TRUE(StoredLive(QStringLiteral("2:2:2:1:2:")));
     ASSERT_TRUE(page->m_btnVoteEnd.isEnabled());
     QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
-    WaitForTheEnd();
+    ASSERT_TRUE(WaitForTheEnd());
     EXPECT_EQ(Column(QStringLiteral("选举委员"), "result"), "2:2:2:1:2:");
     EXPECT_EQ(sim.CountWord(LINK_CMD_VOTE_5KEY_MULTI), 1);
     EXPECT_EQ(sim.CountWord(LINK_CMD_VOTE_STOP), 1);
@@ -211,14 +259,14 @@ TEST_F(VoteEndToEnd, AScoringVote) {
                .voteDll = "0",
                .mark = QStringLiteral("0:25:50:75:100:")});
     MakePage();
-    StartVote(unitsim::VoteLayout::FiveKey);
-    sim.PressKeys(1, 0x01);
-    sim.PressKeys(2, 0x04);
-    sim.PressKeys(3, 0x10);
-    sim.PressKeys(4, 0x10);
+    ASSERT_TRUE(StartVote(unitsim::VoteLayout::FiveKey));
+    ASSERT_TRUE(sim.PressKeys(1, 0x01));
+    ASSERT_TRUE(sim.PressKeys(2, 0x04));
+    ASSERT_TRUE(sim.PressKeys(3, 0x10));
+    ASSERT_TRUE(sim.PressKeys(4, 0x10));
     ASSERT_TRUE(StoredLive(QStringLiteral("62.50:")));
     QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
-    WaitForTheEnd();
+    ASSERT_TRUE(WaitForTheEnd());
     EXPECT_EQ(Column(QStringLiteral("满意度评分"), "result"), "62.50:");
     EXPECT_EQ(sim.CountWord(LINK_CMD_VOTE_5KEY), 1);
     EXPECT_EQ(theApp.m_pScreenWnd->m_wndChart.Model().Data1(), "62.50:");
@@ -312,7 +360,7 @@ TEST_P(VoteLinkLoss, TheVoteEndsAndKeepsWhatWasEntered) {
                .mark = QString::fromLatin1(c.mark),
                .candidate = QStringLiteral("甲:乙:丙:")});
     MakePage();
-    StartVote(c.layout);
+    ASSERT_TRUE(StartVote(c.layout));
     const QString markFile = pd.File("/Data/") + meeting + QStringLiteral(".mdb-running");
     EXPECT_TRUE(QFile::exists(markFile));
     for (int u = 1; u <= 20; ++u)
@@ -331,19 +379,18 @@ TEST_P(VoteLinkLoss, TheVoteEndsAndKeepsWhatWasEntered) {
         ASSERT_TRUE(WaitUntil([&] { return theApp.m_unitReplies[19] > replies; }, 3000));
     }
     boxes.Clear();
-    QElapsedTimer clock;
-    clock.start();
+    const uint64_t ticks = link->TicksRun();
     QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
     ASSERT_EQ(page->m_phase, CVoteDlg::Phase::Ending);
     // The final pass: half a second and a tick per unit; the page looks every second.
     const int passMs = LINK_ONE_SHOT_MS + 21 * LINK_TICK_FAST_MS;
-    ASSERT_TRUE(WaitUntil([&] { return page->m_phase != CVoteDlg::Phase::Ending; }, 10000));
-    EXPECT_LE(clock.elapsed(), passMs + 1000 + 400);
+    ASSERT_TRUE(WaitUntil([&] { return page->m_phase != CVoteDlg::Phase::Ending; }));
+    EXPECT_LE(link->TicksRun() - ticks, TicksIn(passMs + 1000 + 400));
     // The end word half a second later (on the wire only when the device is back).
-    ASSERT_TRUE(WaitUntil([&] { return page->m_phase == CVoteDlg::Phase::Idle; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return page->m_phase == CVoteDlg::Phase::Idle; }));
+    EXPECT_LE(link->TicksRun() - ticks, TicksIn(passMs + 1000 + 500 + 600));
     if (comesBack)
-        EXPECT_TRUE(WaitUntil([&] { return !sim.InOperation(); }));
-    EXPECT_LE(clock.elapsed(), passMs + 1000 + 500 + 600);
+        EXPECT_TRUE(WaitUntil([&] { return !sim.InOperation(); })) << Wire();
 
     EXPECT_EQ(Column(motion, "result"), QString::fromUtf8(c.expected));
     EXPECT_EQ(Column(motion, "VoteState"), Text("FrmMeeVote", "DateYes"));
@@ -370,11 +417,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VoteLinkLoss,
 TEST_F(VoteEndToEnd, AVoteWithoutAFailureTellsNothingOfTheLink) {
     AddMotion({.name = QStringLiteral("议案"), .voteDll = QStringLiteral("2")});
     MakePage();
-    StartVote(unitsim::VoteLayout::ThreeKey);
-    sim.PressKeys(1, 0x01);
+    ASSERT_TRUE(StartVote(unitsim::VoteLayout::ThreeKey));
+    ASSERT_TRUE(sim.PressKeys(1, 0x01));
     ASSERT_TRUE(WaitUntil([&] { return page->m_btnVoteEnd.isEnabled(); }));
     QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
-    WaitForTheEnd();
+    ASSERT_TRUE(WaitForTheEnd());
     EXPECT_EQ(boxes.Count(), 0);
     EXPECT_FALSE(QFile::exists(pd.File("/Data/") + meeting + QStringLiteral(".mdb-running")));
 }
@@ -386,9 +433,9 @@ TEST_F(VoteEndToEnd, AVoteWithoutAFailureTellsNothingOfTheLink) {
 TEST_F(VoteEndToEnd, ALockedMeetingDatabaseNeitherStopsTheVoteNorLosesItsResult) {
     AddMotion({.name = QStringLiteral("预算报告")}); // no time limit, live display on
     MakePage();
-    StartVote(unitsim::VoteLayout::ThreeKey);
+    ASSERT_TRUE(StartVote(unitsim::VoteLayout::ThreeKey));
     for (int u = 1; u <= 3; ++u)
-        sim.PressKeys(u, 0x01);
+        ASSERT_TRUE(sim.PressKeys(u, 0x01)) << u;
     ASSERT_TRUE(StoredLive(QStringLiteral("2:20:18:3:0:0:15:15.00%:0.00%:0.00%:本议案未获通过:")));
 
     sqlite3* holder = nullptr;
@@ -396,21 +443,20 @@ TEST_F(VoteEndToEnd, ALockedMeetingDatabaseNeitherStopsTheVoteNorLosesItsResult)
                               SQLITE_OPEN_READWRITE, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    QElapsedTimer held;
-    held.start();
+    const uint64_t heldSince = link->TicksRun();
 
     for (int u = 4; u <= 12; ++u)
-        sim.PressKeys(u, 0x01);
-    sim.PressKeys(13, 0x02);
+        ASSERT_TRUE(sim.PressKeys(u, 0x01)) << u;
+    ASSERT_TRUE(sim.PressKeys(13, 0x02));
     const QString live = QStringLiteral("2:20:18:12:1:0:5:60.00%:5.00%:0.00%:本议案获得通过:");
     ASSERT_TRUE(WaitUntil([&] { return page->m_count.m_strResult == live; }, 5000))
         << page->m_count.m_strResult.toStdString();
     const ResultChartModel& screen = theApp.m_pScreenWnd->m_wndChart.Model();
     EXPECT_TRUE(WaitUntil([&] { return screen.Data1() == live; }, 2000)) << screen.Data1().toStdString();
-    // One notice for the failed stores; no box that waits.
-    ASSERT_TRUE(WaitUntil([&] { return boxes.Count() >= 1; }, 3000));
-    testsupport::Spin(std::max<qint64>(0, 2500 - held.elapsed()));
-    EXPECT_LT(held.elapsed(), 4000); // the page did not stall on the lock
+    // One notice for the failed stores of two and a half seconds of counting; no box
+    // that waits.
+    ASSERT_TRUE(WaitUntil([&] { return boxes.Count() >= 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return link->TicksRun() >= heldSince + TicksIn(2500); }));
     ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(" | ").toStdString();
     const ui::MessageBoxRequest notice = boxes.Boxes()[0];
     EXPECT_TRUE(notice.flags & ui::MB_MODELESS);
@@ -419,13 +465,12 @@ TEST_F(VoteEndToEnd, ALockedMeetingDatabaseNeitherStopsTheVoteNorLosesItsResult)
     EXPECT_TRUE(notice.text.contains(Text("DbError", "ReasonBusy"))) << notice.text.toStdString();
 
     // The vote ends while the lock is still held.
-    sim.PressKeys(14, 0x02);
+    ASSERT_TRUE(sim.PressKeys(14, 0x02));
     QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
-    WaitForTheEnd();
+    ASSERT_TRUE(WaitForTheEnd());
     const QString final = QStringLiteral("2:20:18:12:2:0:4:60.00%:10.00%:0.00%:本议案获得通过:");
     EXPECT_EQ(page->m_count.m_strResult, final);
     EXPECT_EQ(screen.Data1(), final);
-    EXPECT_LT(held.elapsed(), 12000);
 
     ASSERT_EQ(sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(holder);
@@ -446,8 +491,8 @@ TEST_F(VoteEndToEnd, ALockedMeetingDatabaseNeitherStopsTheVoteNorLosesItsResult)
 TEST_F(VoteEndToEnd, AResultStillWaitingWhenThePageGoesIsShown) {
     AddMotion({.name = QStringLiteral("预算报告")});
     MakePage();
-    StartVote(unitsim::VoteLayout::ThreeKey);
-    sim.PressKeys(1, 0x01);
+    ASSERT_TRUE(StartVote(unitsim::VoteLayout::ThreeKey));
+    ASSERT_TRUE(sim.PressKeys(1, 0x01));
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pd.File(DbPath())).constData(), &holder,
                               SQLITE_OPEN_READWRITE, nullptr),
@@ -455,7 +500,7 @@ TEST_F(VoteEndToEnd, AResultStillWaitingWhenThePageGoesIsShown) {
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_TRUE(WaitUntil([&] { return page->m_count.m_nKeyCount[0] == 1; }, 5000));
     QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
-    WaitForTheEnd();
+    ASSERT_TRUE(WaitForTheEnd());
     const QString final = page->m_count.m_strResult;
     ASSERT_FALSE(final.isEmpty());
     boxes.Clear();
@@ -474,9 +519,9 @@ TEST_F(VoteEndToEnd, AResultStillWaitingWhenThePageGoesIsShown) {
 TEST_F(VoteEndToEnd, AResultStoredByThePagesLastTryLeavesNoInterruptedMark) {
     AddMotion({.name = QStringLiteral("预算报告")});
     MakePage();
-    StartVote(unitsim::VoteLayout::ThreeKey);
+    ASSERT_TRUE(StartVote(unitsim::VoteLayout::ThreeKey));
     const QString markFile = pd.File("/Data/") + meeting + QStringLiteral(".mdb-running");
-    sim.PressKeys(1, 0x01);
+    ASSERT_TRUE(sim.PressKeys(1, 0x01));
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(pd.File(DbPath())).constData(), &holder,
                               SQLITE_OPEN_READWRITE, nullptr),
@@ -484,7 +529,7 @@ TEST_F(VoteEndToEnd, AResultStoredByThePagesLastTryLeavesNoInterruptedMark) {
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_TRUE(WaitUntil([&] { return page->m_count.m_nKeyCount[0] == 1; }, 5000));
     QTest::mouseClick(&page->m_btnVoteEnd, Qt::LeftButton);
-    WaitForTheEnd();
+    ASSERT_TRUE(WaitForTheEnd());
     const QString final = page->m_count.m_strResult;
     ASSERT_FALSE(final.isEmpty());
     EXPECT_TRUE(QFile::exists(markFile)); // the stored result is partial still

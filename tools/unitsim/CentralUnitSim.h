@@ -76,6 +76,10 @@ public:
     void GoOnline(int k);
 
     // ---- raw line ----
+    // Takes what the program has written so far, now, rather than at the event loop's
+    // next turn: a frame so taken carries the time it was written, however long the
+    // rest of that turn takes (tests call it right after each write of the program).
+    void ReadNow() { OnReadable(); }
     void SendFrame(uint8_t b0, uint8_t b1, uint8_t b2); // with its checksum
     void SendRaw(const QByteArray& bytes);
     // Bytes written to the program that it has not read yet.
