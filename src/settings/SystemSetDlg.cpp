@@ -140,8 +140,24 @@ void CSystemSetDlg::OnInitDialog() {
     m_btnVideo.setVisible(m_bHasPage[PageVideo]);
     m_btnSeat.setVisible(m_bHasPage[PageSeat]);
 
+    // A page whose values could not be read would show and store guesses (empty fields,
+    // zero scores, no seat layout): no page takes input, and exec ends the dialog at once.
+    m_bOpeningFailed = once.Failed();
+    if (m_bOpeningFailed)
+        for (QWidget* page : {static_cast<QWidget*>(&m_basicPage), static_cast<QWidget*>(&m_videoPage),
+                              static_cast<QWidget*>(&m_seatCanvas), static_cast<QWidget*>(&m_seatTool)})
+            page->setEnabled(false);
+
     // 6. The basic page on screen.
     ShowPage(PageBasic);
+}
+
+int CSystemSetDlg::exec() {
+    if (m_bOpeningFailed) {
+        setResult(ui::IDOK);
+        return ui::IDOK;
+    }
+    return CSkinnedDialog::exec();
 }
 
 void CSystemSetDlg::SetCaptionText(QLabel* label, const QString& text) {

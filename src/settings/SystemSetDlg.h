@@ -9,6 +9,11 @@
 // (IsBuilt) is not created either; the button of a page that does not exist is hidden,
 // and nothing else touches such a page. While the seat toolbar is in move mode the
 // basic and video buttons and the exit only show a refusal.
+//
+// An opening whose reads of the settings row failed (one database message) leaves the
+// pages with fields the dialog does not know: it does not go on with them. Its pages
+// take no input, and exec ends at once with ui::IDOK, as after the exit, so the main
+// window comes back and the operator can open the settings again.
 #include <QPointer>
 #include <QString>
 
@@ -43,6 +48,9 @@ public:
 
     // Texts, buttons and the pages of the system type (run by the constructor).
     void OnInitDialog();
+    // ui::IDOK at once, unshown, when the opening could not read the settings row.
+    int exec() override;
+    bool OpeningFailed() const { return m_bOpeningFailed; }
 
     void OnBasicPage();
     void OnVideoPage();
@@ -89,5 +97,6 @@ private:
 
     bool m_bHasPage[3] = {false, false, false};
     Page m_nPage = PageBasic;
+    bool m_bOpeningFailed = false;
     QLabel* m_pIndicator[3] = {};
 };

@@ -124,9 +124,16 @@ TEST(MainDlg, AModuleOpenedOverAHeldSystemDatabaseGivesOneMessage) {
         testsupport::DbHolder holder(pd.File(QStringLiteral("/System/SystemData.mdb")));
         ASSERT_TRUE(holder.Held());
         boxes.Clear();
-        testsupport::OnModal<CSkinnedDialog>([](CSkinnedDialog* module) { module->close(); });
+        // The settings cannot go on with a settings row they could not read: they end
+        // at once, as after their exit, and the main window comes back.
+        const bool settings = button == CMainDlg::IDC_SYSTEMSET;
+        if (!settings)
+            testsupport::OnModal<CSkinnedDialog>([](CSkinnedDialog* module) { module->close(); });
+        theApp.m_bShowMain = 0;
         dlg.RunModule(button);
         EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+        if (settings)
+            EXPECT_EQ(theApp.m_bShowMain, 1);
     }
 }
 

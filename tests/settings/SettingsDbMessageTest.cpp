@@ -1,8 +1,10 @@
 // The settings dialog over a system database it cannot use (held by another program
 // past the busy wait, or a text file in its place): each operator action gives one
 // database message, the steps after the failure are skipped and nothing is written.
+#include <QComboBox>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -81,17 +83,72 @@ struct SettingsDbMessage : ::testing::TestWithParam<Fault> {
     }
 };
 
-TEST_P(SettingsDbMessage, OpeningGivesOneMessage) {
+// An opening that could not read the settings row: one message, and the dialog does not
+// go on with fields it does not know. Run, it ends at once as after its exit (the main
+// window comes back); none of its confirms stores what it shows, even once the file can
+// be read again, and the seat toolbar does not rebuild the layout it could not see.
+TEST_P(SettingsDbMessage, FailedOpeningEndsTheDialogAndStoresNothing) {
+    const bool seats = IsBuilt<CSeatCanvasDlg>() && IsBuilt<CSeatToolDlg>();
+    SetStored(QStringLiteral("SeatYesORNo = 'yes'"));
+    // A layout the operator arranged: seat 1 moved away from its grid place.
+    QByteArray ini = Bytes(program.File(kSeatIni));
+    const QByteArray gridSeat = "[Control1]\r\ncaption=1\r\nleft=0\r\ntop=0\r\nright=42\r\nbottom=42\r\n";
+    ASSERT_TRUE(ini.contains(gridSeat)) << "the stored seat file has no seat 1 at its grid place";
+    ini.replace(gridSeat, "[Control1]\r\ncaption=1\r\nleft=300\r\ntop=200\r\nright=342\r\nbottom=242\r\n");
+    WriteBytes(program.File(kSeatIni), ini);
+
     Break();
-    const QByteArray before = Bytes(program.File(kSystemDb));
-    auto dlg = std::make_unique<CSystemSetDlg>();
+    const QByteArray heldBytes = Bytes(program.File(kSystemDb));
+    CSystemSetDlg dlg;
     EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(DbBoxes(boxes), 1);
-    EXPECT_EQ(Bytes(program.File(kSystemDb)), before);
-    // Each later action has its own message.
-    boxes.Clear();
-    Click(&dlg->m_basicPage.m_btnScoresOk);
-    EXPECT_EQ(DbBoxes(boxes), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Bytes(program.File(kSystemDb)), heldBytes);
+    Restore();
+    const QByteArray db = Bytes(program.File(kSystemDb));
+    const int units = theApp.m_nUnitCount;
+    const int chairs = theApp.m_nChairCount;
+
+    // Run as the main window runs it: it ends with IDOK without being shown.
+    bool shown = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &dlg, [&] {
+        shown = dlg.isVisible();
+        dlg.done(ui::IDCANCEL);
+    });
+    guard.start(0);
+    EXPECT_EQ(dlg.exec(), ui::IDOK);
+    guard.stop();
+    EXPECT_FALSE(shown);
+
+    // Every confirm of the pages, as the operator would press it.
+    CBasicSetDlg& basic = dlg.m_basicPage;
+    if (seats) {
+        boxes.AnswerNext(ui::IDYES); // to the question of 新建, should it come
+        Click(&dlg.m_seatTool.m_btnCustom);
+        Click(&dlg.m_seatTool.m_btnUpdate);
+    }
+    const std::pair<int, const char*> typed[] = {
+        {CBasicSetDlg::IDC_UNIT_COUNT, "42"},     {CBasicSetDlg::IDC_CHAIR_COUNT, "2"},
+        {CBasicSetDlg::IDC_COM_LOW, "2"},         {CBasicSetDlg::IDC_COM_HIGH, "9"},
+        {CBasicSetDlg::IDC_OLD_PASS, "old"},      {CBasicSetDlg::IDC_NEW_PASS, "new1"},
+        {CBasicSetDlg::IDC_CONFIRM_PASS, "new1"},
+    };
+    for (const auto& [id, text] : typed)
+        Type(basic.Edit(id), QString::fromUtf8(text));
+    for (CRoundButton* b : {&basic.m_btnUnitOk, &basic.m_btnChairOk, &basic.m_btnPortOk, &basic.m_btnPassOk,
+                            &basic.m_btnScoresOk})
+        Click(b);
+    for (QComboBox* combo :
+         {static_cast<QComboBox*>(&basic.m_comboScreenSize), static_cast<QComboBox*>(&basic.m_comboBackColor),
+          static_cast<QComboBox*>(&basic.m_comboTextColor)})
+        QTest::keyClick(combo, Qt::Key_Down);
+
+    EXPECT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Bytes(program.File(kSystemDb)), db);
+    EXPECT_EQ(Bytes(program.File(kSeatIni)), ini);
+    EXPECT_EQ(theApp.m_nUnitCount, units);
+    EXPECT_EQ(theApp.m_nChairCount, chairs);
 }
 
 // Each action of the dialog, the file taken away after the dialog opened.
