@@ -60,7 +60,7 @@ bool Workbook::Open(const QString& path) {
     }
     case Format::Xls:
         m_format = Format::Xls;
-        return true; // freexl reads it from the path
+        return true; // read from the path, sheet by sheet
     case Format::None:
         break;
     }
