@@ -51,7 +51,8 @@ bool Workbook::Open(const QString& path) {
     const QByteArray head = f.peek(8);
     switch (Sniff(head)) {
     case Format::Xlsx: {
-        const QByteArray bytes = f.read(kMaxFileBytes + 1);
+        // As many bytes as the file holds (a read of the cap would take the cap's memory).
+        const QByteArray bytes = f.read(qMin(f.size(), kMaxFileBytes) + 1);
         if (bytes.size() > kMaxFileBytes) {
             m_error = QStringLiteral("The file is too large for a workbook.");
             return false;

@@ -688,7 +688,12 @@ XlsResult ReadXlsSheet(const QString& path, const QString& sheetName, Sheet* she
     QByteArray file;
     QFile f(path);
     if (f.open(QIODevice::ReadOnly))
-        file = f.read(Workbook::kMaxFileBytes);
+        file = f.read(qMin(f.size(), Workbook::kMaxFileBytes) + 1); // no more than it holds
+    if (file.size() > Workbook::kMaxFileBytes) {
+        sheet->Clear();
+        *error = QStringLiteral("The file is too large for a workbook.");
+        return XlsResult::Bad;
+    }
     return ReadXlsRecords(file, sheetName, sheet, error);
 }
 
