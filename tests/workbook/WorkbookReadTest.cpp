@@ -416,16 +416,19 @@ TEST_F(WorkbookRead, AnXlsFormulaWithoutItsTextIsRefusedNamingTheCell) {
         ASSERT_NE(s, nullptr) << book.Error().toStdString();
         EXPECT_EQ(s->Cell(2, 2), QStringLiteral("ZhangSan"));
     }
-    // The STRING record that holds the formula's text, made into a record of no meaning.
+    // The STRING record that holds the formula's text, made into a record of no meaning,
+    // or into a shared formula's record that runs past the end of the stream.
     const QByteArray record("\x07\x02\x0B\x00\x08\x00\x00ZhangSan", 15);
     const qsizetype at = bytes.indexOf(record);
     ASSERT_GE(at, 0) << "LibreOffice stored the formula's text otherwise";
-    bytes[at] = '\x34';
-    bytes[at + 1] = '\x12';
-    Workbook book;
-    ASSERT_TRUE(book.Open(testsupport::WriteFile(Path(QStringLiteral("lost.xls")), bytes)));
-    EXPECT_EQ(book.Worksheet(QStringLiteral("Sheet1")), nullptr);
-    EXPECT_TRUE(book.Error().contains(QStringLiteral("B2"))) << book.Error().toStdString();
+    for (const QByteArray& header : {QByteArray("\x34\x12\x0B\x00", 4), QByteArray("\xBC\x04\xFF\xFF", 4)}) {
+        QByteArray damaged = bytes;
+        damaged.replace(at, 4, header);
+        Workbook book;
+        ASSERT_TRUE(book.Open(testsupport::WriteFile(Path(QStringLiteral("lost.xls")), damaged)));
+        EXPECT_EQ(book.Worksheet(QStringLiteral("Sheet1")), nullptr);
+        EXPECT_TRUE(book.Error().contains(QStringLiteral("B2"))) << book.Error().toStdString();
+    }
 }
 
 // A workbook of the older format (BIFF5: the stream "Book", texts as bytes in the

@@ -592,8 +592,14 @@ private:
                 switch (quint8(v[0])) {
                 case 0: { // a text, in the STRING record that follows
                     Record s;
-                    while (rec.PeekType() == 0x04BC || rec.PeekType() == 0x0221 || rec.PeekType() == 0x0236)
-                        rec.Next(&s); // the shared, array or table formula of the cell
+                    // Past the shared, array or table formula of the cell (one that
+                    // runs past the stream's end leaves the text missing).
+                    const auto formulaPart = [&rec] {
+                        const quint16 t = rec.PeekType();
+                        return t == 0x04BC || t == 0x0221 || t == 0x0236;
+                    };
+                    while (formulaPart() && rec.Next(&s)) {
+                    }
                     std::vector<QByteArray> parts;
                     if (rec.PeekType() != 0x0207 || !rec.NextWithContinues(&s, &parts))
                         return Refuse(row, col, "the text of the formula is missing", error);
