@@ -4,9 +4,11 @@
 // or the table of texts, the sheet's cells), count the used rows and read every row's
 // columns A to J. A refusal must say why; every cell it gives must hold a text no
 // longer than a cell holds.
-// Seeds: the .xls files of fuzz/corpus/xls (made by LibreOffice: formulas, booleans,
-// dates, durations, BIFF5 texts in a code page; own-records.xls has an empty text in
-// its table of texts).
+// Seeds: the .xls files of fuzz/corpus/xls: kinds.xls and own-records.xls made by
+// LibreOffice (formulas, booleans, dates, durations; an empty text in the table of
+// texts, long texts in continuation records); biff5-*.xls of the older format, with
+// texts in code pages 1252 and 936, a password, and a text formula followed by a shared
+// formula's record that runs past the stream's end (a regression: the reader looped).
 //   cmake --build build-fuzz --target fuzz_xls_reader
 //   mkdir -p /tmp/xls-corpus && cp fuzz/corpus/xls/* /tmp/xls-corpus/
 //   build-fuzz/fuzz/fuzz_xls_reader -max_len=65536 /tmp/xls-corpus

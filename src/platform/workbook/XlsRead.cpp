@@ -96,17 +96,21 @@ bool ReadWorkbookStream(const QByteArray& file, QByteArray* stream) {
     if (dir.size() < 128)
         return false;
     const char* root = dir.constData();
-    int found = -1;
+    // "Workbook" (BIFF8) before "Book" (BIFF5), for a file that holds both.
+    int found = -1, older = -1;
     for (qsizetype e = 1; e * 128 + 128 <= dir.size() && found < 0; ++e) {
         const char* entry = dir.constData() + e * 128;
         const int nameBytes = U16(entry + 64);
         if (entry[66] != 2 || nameBytes < 2 || nameBytes > 64)
             continue;
         const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(entry), nameBytes / 2 - 1);
-        if (name.compare(u"Workbook", Qt::CaseInsensitive) == 0 ||
-            name.compare(u"Book", Qt::CaseInsensitive) == 0)
+        if (name.compare(u"Workbook", Qt::CaseInsensitive) == 0)
             found = int(e);
+        else if (older < 0 && name.compare(u"Book", Qt::CaseInsensitive) == 0)
+            older = int(e);
     }
+    if (found < 0)
+        found = older;
     if (found < 0)
         return false;
     const char* entry = dir.constData() + found * 128;
