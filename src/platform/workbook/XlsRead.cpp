@@ -1,5 +1,4 @@
 #include <QFile>
-#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <iconv.h>
