@@ -2,6 +2,7 @@
 // openpyxl and LibreOffice; the title-row check; the import replacing the meeting's
 // delegates all at once or not at all.
 #include <QFile>
+#include <functional>
 
 #include "DelegateFixture.h"
 #include "core/DbConnection.h"
@@ -473,6 +474,53 @@ TEST_F(DelegateExcel, WorkbooksSavedByLibreOfficeImport) {
         Import(path);
         EXPECT_EQ(m_boxes.Count(), 0) << path.toStdString() << ": " << LastBox().toStdString();
         EXPECT_EQ(StoredRows(), Delegates()) << path.toStdString();
+    }
+}
+
+// Damaged copies of an .xls that LibreOffice saved: each is refused with the format
+// message and what is wrong below it, and the meeting keeps its delegates.
+TEST_F(DelegateExcel, DamagedXlsFilesChangeNothing) {
+    LibreOffice lo;
+    if (!lo.Present())
+        GTEST_SKIP()
+            << "LibreOffice (soffice) is not installed: scripts/setup installs libreoffice-calc-nogui";
+    QList<QStringList> rows = {Titles()};
+    rows += Delegates();
+    const QString xls =
+        lo.Convert(MakeBook(QStringLiteral("ours.xlsx"), rows), QStringLiteral("xls:MS Excel 97"));
+    ASSERT_FALSE(xls.isEmpty());
+    QFile f(xls);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    Add(QStringLiteral("5"), QStringLiteral("旧代表"));
+    const QList<QStringList> before = StoredRows();
+    const qsizetype window = bytes.indexOf(QByteArray("\x3D\x00\x12\x00", 4)); // WINDOW1
+    ASSERT_GE(window, 0);
+    const qsizetype bof = bytes.indexOf(QByteArray("\x09\x08\x10\x00\x00\x06\x10\x00", 8)); // Sheet1's BOF
+    ASSERT_GE(bof, 0);
+    const QString unreadable = QStringLiteral("The file is no readable workbook.");
+    const struct {
+        const char* what;
+        std::function<void(QByteArray*)> damage;
+        QString detail;
+    } cases[] = {
+        {"a password (FILEPASS)", [&](QByteArray* b) { (*b)[window] = '\x2F'; },
+         QStringLiteral("The workbook is protected by a password.")},
+        {"cut to half its size", [](QByteArray* b) { b->truncate(b->size() / 2); }, unreadable},
+        {"the sheet's records overwritten",
+         [&](QByteArray* b) { b->replace(bof, 64, QByteArray(64, '\xFF')); }, unreadable},
+        {"the compound file's sector size", [](QByteArray* b) { (*b)[0x1E] = 30; }, unreadable},
+    };
+    for (const auto& c : cases) {
+        QByteArray damaged = bytes;
+        c.damage(&damaged);
+        m_boxes.Clear();
+        Import(testsupport::WriteFile(m_dir.File(QStringLiteral("/damaged.xls")), damaged));
+        ASSERT_EQ(m_boxes.Count(), 1) << c.what;
+        EXPECT_EQ(m_boxes.Boxes()[0].text, ExcelFormatText() + QStringLiteral("\n") + c.detail) << c.what;
+        EXPECT_EQ(m_boxes.Boxes()[0].caption, QStringLiteral("Error")) << c.what;
+        EXPECT_EQ(StoredRows(), before) << c.what;
+        EXPECT_EQ(ListColumn(0), QStringList{QStringLiteral("5")}) << c.what;
     }
 }
 

@@ -1,5 +1,5 @@
 // Reading sheets: the cell kinds of .xlsx, dates and times by the cells' number formats,
-// the format chosen by the first bytes, .xls through libfreexl, and the files that must
+// the format chosen by the first bytes, .xls from its own records, and the files that must
 // be refused without harm.
 #include <QFile>
 #include <QTemporaryDir>
@@ -189,8 +189,8 @@ wb.save(sys.argv[1])
 }
 
 // One sheet of dates, times and numbers under many number formats, made by openpyxl
-// and saved by LibreOffice as .xls and as .xlsx: both give the same text in every cell
-// (the .xls one through libfreexl), and so does openpyxl's own .xlsx.
+// and saved by LibreOffice as .xls and as .xlsx: both give the same text in every cell,
+// and so does openpyxl's own .xlsx.
 TEST_F(WorkbookRead, DateAndTimeCellsGiveOneTextFromXlsAndXlsx) {
     LibreOffice lo;
     if (!lo.Present() || !HaveOpenpyxl())
@@ -260,8 +260,7 @@ wb.save(sys.argv[1])
 }
 
 // Formula, boolean, date, time, duration and number cells of one sheet that LibreOffice
-// saves as .xls and as .xlsx: both readers give the texts the sheet shows (the .xls one
-// from the file's own records where libfreexl gives none or another).
+// saves as .xls and as .xlsx: both readers give the texts the sheet shows.
 TEST_F(WorkbookRead, CellsOfEveryKindGiveOneTextFromXlsAndXlsx) {
     LibreOffice lo;
     if (!lo.Present())
@@ -344,10 +343,9 @@ TEST_F(WorkbookRead, CellsOfEveryKindGiveOneTextFromXlsAndXlsx) {
     }
 }
 
-// libfreexl gives up on some files that LibreOffice writes (one whose table of texts
-// holds an empty text); their cells come from the file's own records, texts too: long
-// ones that go on in continuation records, in one and two bytes a character.
-TEST_F(WorkbookRead, AnXlsThatLibfreexlCannotOpenReadsFromItsOwnRecords) {
+// Texts of an .xls file that LibreOffice writes: an empty one in the table of texts, and
+// long ones that go on in continuation records, in one and two bytes a character.
+TEST_F(WorkbookRead, AnXlsGivesEveryTextOfItsTableOfTexts) {
     LibreOffice lo;
     if (!lo.Present())
         GTEST_SKIP() << "needs LibreOffice (libreoffice-calc-nogui): scripts/setup";
@@ -357,7 +355,7 @@ TEST_F(WorkbookRead, AnXlsThatLibfreexlCannotOpenReadsFromItsOwnRecords) {
     for (int i = 0; i < 6000; ++i)
         longMixed += i % 3 ? QChar(u'x') : QChar(0x4E00 + i % 500);
     const auto text = [](const QString& t) {
-        // An empty paragraph makes the empty text that libfreexl stops at.
+        // An empty paragraph makes an empty text in the table of texts.
         return t.isEmpty() ? QByteArray("<table:table-cell office:value-type=\"string\"><text:p></text:p>"
                                         "</table:table-cell>")
                            : OdsCell(R"a(office:value-type="string")a", t.toHtmlEscaped().toUtf8());
@@ -418,16 +416,178 @@ TEST_F(WorkbookRead, AnXlsFormulaWithoutItsTextIsRefusedNamingTheCell) {
         ASSERT_NE(s, nullptr) << book.Error().toStdString();
         EXPECT_EQ(s->Cell(2, 2), QStringLiteral("ZhangSan"));
     }
-    // The STRING record that holds the formula's text, made into a record of no meaning.
+    // The STRING record that holds the formula's text, made into a record of no meaning,
+    // or into a shared formula's record that runs past the end of the stream.
     const QByteArray record("\x07\x02\x0B\x00\x08\x00\x00ZhangSan", 15);
     const qsizetype at = bytes.indexOf(record);
     ASSERT_GE(at, 0) << "LibreOffice stored the formula's text otherwise";
-    bytes[at] = '\x34';
-    bytes[at + 1] = '\x12';
-    Workbook book;
-    ASSERT_TRUE(book.Open(testsupport::WriteFile(Path(QStringLiteral("lost.xls")), bytes)));
-    EXPECT_EQ(book.Worksheet(QStringLiteral("Sheet1")), nullptr);
-    EXPECT_TRUE(book.Error().contains(QStringLiteral("B2"))) << book.Error().toStdString();
+    for (const QByteArray& header : {QByteArray("\x34\x12\x0B\x00", 4), QByteArray("\xBC\x04\xFF\xFF", 4)}) {
+        QByteArray damaged = bytes;
+        damaged.replace(at, 4, header);
+        Workbook book;
+        ASSERT_TRUE(book.Open(testsupport::WriteFile(Path(QStringLiteral("lost.xls")), damaged)));
+        EXPECT_EQ(book.Worksheet(QStringLiteral("Sheet1")), nullptr);
+        EXPECT_TRUE(book.Error().contains(QStringLiteral("B2"))) << book.Error().toStdString();
+    }
+}
+
+// A workbook of the older format (BIFF5: the stream "Book", texts as bytes in the
+// workbook's code page), written here record by record: its own arguments are the path,
+// the code page, and "password" for a FILEPASS record after the first BOF.
+const char* const kBiff5Script = R"py(
+import struct, sys
+# A BIFF5 workbook ("Book" stream in a compound file) with texts in a code page.
+# argv: output path, code page, then "password" to put a FILEPASS record in.
+out, cp = sys.argv[1], int(sys.argv[2])
+password = len(sys.argv) > 3 and sys.argv[3] == "password"
+enc = "cp%d" % cp
+def rec(t, data): return struct.pack("<HH", t, len(data)) + data
+def s1(t): b = t.encode(enc); return bytes([len(b)]) + b
+def s2(t): b = t.encode(enc); return struct.pack("<H", len(b)) + b
+texts = {1252: ["Müller €5", "café", "Ärger", "Blätter"], 936: ["张三", "单元号", "代表", "名单"]}[cp]
+def sheet(cells):
+    body = rec(0x0809, struct.pack("<HHHH", 0x0500, 0x0010, 0x096C, 0x07C9))
+    body += rec(0x0200, struct.pack("<HHHHH", 0, 4, 0, 2, 0))
+    body += b"".join(cells) + rec(0x000A, b"")
+    return body
+def label(r, c, t, xf=15): return rec(0x0204, struct.pack("<HHH", r, c, xf) + s2(t))
+def number(r, c, v, xf=15): return rec(0x0203, struct.pack("<HHHd", r, c, xf, v))
+def rk(r, c, i, xf=15): return rec(0x027E, struct.pack("<HHHI", r, c, xf, (i << 2) | 2))
+def boolerr(r, c, v): return rec(0x0205, struct.pack("<HHHBB", r, c, 15, v, 0))
+def formula(r, c, result, tokens, xf=15):
+    return rec(0x0006, struct.pack("<HHH", r, c, xf) + result + struct.pack("<HIH", 0, 0, len(tokens)) + tokens)
+str_tok = bytes([0x17]) + s1(texts[2])
+cells1 = [label(0, 0, texts[0]), number(0, 1, 12.5),
+          label(1, 0, texts[1]), rk(1, 1, 7),
+          formula(2, 0, b"\x00" * 6 + b"\xff\xff", str_tok), rec(0x0207, s2(texts[2])), boolerr(2, 1, 1),
+          number(3, 0, 46143, 16), formula(3, 1, struct.pack("<d", 2.0), b"\x1e\x01\x00\x1e\x01\x00\x03")]
+cells2 = [label(0, 0, "x")]
+font = rec(0x0031, struct.pack("<HHHHHBBBB", 200, 0, 0x7FFF, 400, 0, 0, 0, 0, 0) + s1("Arial"))
+def xf(fmt, style):
+    return rec(0x00E0, struct.pack("<HHHHHHHH", 0, fmt, 0xFFF5 if style else 0x0001, 0x20, 0, 0, 0, 0))
+glob_head = rec(0x0809, struct.pack("<HHHH", 0x0500, 0x0005, 0x096C, 0x07C9))
+if password:
+    glob_head += rec(0x002F, struct.pack("<HH", 0x1234, 0x5678))
+glob_head += rec(0x0042, struct.pack("<H", cp)) + rec(0x0022, struct.pack("<H", 0))
+glob_head += font * 5 + rec(0x041E, struct.pack("<H", 164) + s1("yyyy-mm-dd"))
+glob_head += b"".join(xf(0, True) for _ in range(15)) + xf(0, False) + xf(164, False)
+sheets = [("Sheet1", sheet(cells1)), (texts[3], sheet(cells2))]
+bound_len = sum(4 + 6 + len(s1(n)) for n, _ in sheets)
+offset = len(glob_head) + bound_len + 4
+bounds = b""
+for name, body in sheets:
+    bounds += rec(0x0085, struct.pack("<IBB", offset, 0, 0) + s1(name))
+    offset += len(body)
+stream = glob_head + bounds + rec(0x000A, b"") + b"".join(body for _, body in sheets)
+size = len(stream)
+stream += b"\0" * (max(4096, (size + 511) // 512 * 512) - size)  # a regular stream, whole sectors
+nsec = len(stream) // 512
+hdr = bytearray(512)
+hdr[0:8] = bytes.fromhex("D0CF11E0A1B11AE1")
+struct.pack_into("<HHHHH", hdr, 0x18, 0x3E, 3, 0xFFFE, 9, 6)
+struct.pack_into("<IIIIIIIII", hdr, 0x2C, 1, 1, 0, 4096, 0xFFFFFFFE, 0, 0xFFFFFFFE, 0, 0)
+for i in range(1, 109): struct.pack_into("<I", hdr, 0x4C + 4 * i, 0xFFFFFFFF)
+fat = [0xFFFFFFFD, 0xFFFFFFFE] + [3 + i for i in range(nsec - 1)] + [0xFFFFFFFE]
+fat += [0xFFFFFFFF] * (128 - len(fat))
+def entry(name, kind, child, start, size):
+    e = bytearray(128)
+    n = name.encode("utf-16-le") + b"\0\0"
+    e[0:len(n)] = n
+    struct.pack_into("<HBB", e, 64, len(n), kind, 1)
+    struct.pack_into("<III", e, 68, 0xFFFFFFFF, 0xFFFFFFFF, child)
+    struct.pack_into("<II", e, 116, start, size)
+    return bytes(e)
+d = entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) + entry("Book", 2, 0xFFFFFFFF, 2, len(stream))
+d += b"\0" * (512 - len(d))
+open(out, "wb").write(bytes(hdr) + struct.pack("<128I", *fat) + d + stream)
+)py";
+
+// Texts of a BIFF5 workbook come in its code page, Western and Chinese; its numbers,
+// dates, booleans and formula results as from BIFF8. LibreOffice reads the same file to
+// the same texts.
+TEST_F(WorkbookRead, AnOlderXlsGivesItsTextsInItsCodePage) {
+    if (DebianPython().isEmpty())
+        GTEST_SKIP() << "needs Debian's /usr/bin/python3: scripts/setup";
+    LibreOffice lo;
+    const struct {
+        int codePage;
+        QStringList texts; // A1, A2, the formula's text in A3, the second sheet's name
+    } cases[] = {
+        {1252,
+         {QStringLiteral("Müller €5"), QStringLiteral("café"), QStringLiteral("Ärger"),
+          QStringLiteral("Blätter")}},
+        {936,
+         {QStringLiteral("张三"), QStringLiteral("单元号"), QStringLiteral("代表"), QStringLiteral("名单")}},
+    };
+    for (const auto& c : cases) {
+        const QString xls = Path(QStringLiteral("biff5-%1.xls").arg(c.codePage));
+        RunPython(QString::fromUtf8(kBiff5Script), {xls, QString::number(c.codePage)});
+        const QString expected[4][2] = {{c.texts[0], QStringLiteral("12.5")},
+                                        {c.texts[1], QStringLiteral("7")},
+                                        {c.texts[2], QStringLiteral("TRUE")},
+                                        {QStringLiteral("2026-05-01"), QStringLiteral("2")}};
+        Workbook book;
+        ASSERT_TRUE(book.Open(xls)) << c.codePage << ": " << book.Error().toStdString();
+        Sheet* s = book.Worksheet(QStringLiteral("SHEET1"));
+        ASSERT_NE(s, nullptr) << c.codePage << ": " << book.Error().toStdString();
+        for (int r = 0; r < 4; ++r)
+            for (int col = 0; col < 2; ++col)
+                EXPECT_EQ(s->Cell(r + 1, col + 1), expected[r][col])
+                    << c.codePage << " " << r + 1 << "," << col + 1;
+        EXPECT_EQ(s->LastRow(), 4);
+        EXPECT_EQ(s->LastColumn(), 2);
+        Sheet* other = book.Worksheet(c.texts[3]);
+        ASSERT_NE(other, nullptr) << c.codePage << ": " << book.Error().toStdString();
+        EXPECT_EQ(other->Cell(1, 1), QStringLiteral("x"));
+        EXPECT_EQ(book.Worksheet(QStringLiteral("Sheet3")), nullptr);
+        EXPECT_TRUE(book.Error().contains(QStringLiteral("Sheet3"))) << book.Error().toStdString();
+        if (!lo.Present())
+            continue;
+        // LibreOffice's reading of the same file.
+        const QString xlsx = lo.Convert(xls, QStringLiteral("xlsx:Calc MS Excel 2007 XML"));
+        ASSERT_FALSE(xlsx.isEmpty());
+        Workbook theirs;
+        ASSERT_TRUE(theirs.Open(xlsx));
+        Sheet* t = theirs.Worksheet(QStringLiteral("Sheet1"));
+        ASSERT_NE(t, nullptr) << theirs.Error().toStdString();
+        for (int r = 0; r < 4; ++r)
+            for (int col = 0; col < 2; ++col)
+                EXPECT_EQ(t->Cell(r + 1, col + 1), expected[r][col])
+                    << "LibreOffice, " << c.codePage << " " << r + 1 << "," << col + 1;
+        ASSERT_NE(theirs.Worksheet(c.texts[3]), nullptr) << theirs.Error().toStdString();
+    }
+}
+
+// A workbook with a password is refused as one, BIFF5 and BIFF8 alike, whatever its
+// sheets are named (their names are ciphered too).
+TEST_F(WorkbookRead, AnXlsWithAPasswordIsRefusedAsSuch) {
+    LibreOffice lo;
+    if (DebianPython().isEmpty() || !lo.Present())
+        GTEST_SKIP()
+            << "needs Debian's /usr/bin/python3 and LibreOffice (libreoffice-calc-nogui): scripts/setup";
+    const QString biff5 = Path(QStringLiteral("biff5-password.xls"));
+    RunPython(QString::fromUtf8(kBiff5Script), {biff5, QStringLiteral("1252"), QStringLiteral("password")});
+    // LibreOffice's BIFF8 file with its WINDOW1 record made into a FILEPASS record.
+    const QString source = testsupport::WriteFile(Path(QStringLiteral("plain.fods")),
+                                                  FlatOds("<table:table-row>" +
+                                                          OdsCell(R"a(office:value-type="string")a", "unit") +
+                                                          "</table:table-row>"));
+    QFile f(lo.Convert(source, QStringLiteral("xls:MS Excel 97")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    const qsizetype at = bytes.indexOf(QByteArray("\x3D\x00\x12\x00", 4));
+    ASSERT_GE(at, 0) << "LibreOffice wrote no WINDOW1 record";
+    bytes[at] = '\x2F';
+    const QString biff8 = testsupport::WriteFile(Path(QStringLiteral("biff8-password.xls")), bytes);
+    for (const QString& file : {biff5, biff8}) {
+        Workbook book;
+        ASSERT_TRUE(book.Open(file)) << file.toStdString();
+        for (const QString& sheet : {QStringLiteral("Sheet1"), QStringLiteral("Sheet9")}) {
+            EXPECT_EQ(book.Worksheet(sheet), nullptr) << file.toStdString();
+            EXPECT_EQ(book.Error(), QStringLiteral("The workbook is protected by a password."))
+                << file.toStdString() << " " << sheet.toStdString();
+        }
+    }
 }
 
 TEST(WorkbookNumberFormat, DateKindsAndTexts) {

@@ -1,8 +1,7 @@
 #pragma once
-// What a cell's number format makes of its number: the .xlsx reader gives a date or
-// time cell the text freexl gives the same cell of an .xls file, so that one sheet gives
-// one text whichever format it was saved in; and which texts the writer stores as
-// numbers.
+// What a cell's number format makes of its number: both readers (.xlsx and .xls) give
+// a date or time cell the same text, so that one sheet gives one text whichever format
+// it was saved in; and which texts the writer stores as numbers.
 //
 //     DateKindOf(14, QString(), false);                   // Date (a built-in format)
 //     DateKindOf(165, QStringLiteral("yyyy\\-mm\\-dd"), true);  // Date

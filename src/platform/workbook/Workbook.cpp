@@ -51,7 +51,8 @@ bool Workbook::Open(const QString& path) {
     const QByteArray head = f.peek(8);
     switch (Sniff(head)) {
     case Format::Xlsx: {
-        const QByteArray bytes = f.read(kMaxFileBytes + 1);
+        // As many bytes as the file holds (a read of the cap would take the cap's memory).
+        const QByteArray bytes = f.read(qMin(f.size(), kMaxFileBytes) + 1);
         if (bytes.size() > kMaxFileBytes) {
             m_error = QStringLiteral("The file is too large for a workbook.");
             return false;
@@ -60,7 +61,7 @@ bool Workbook::Open(const QString& path) {
     }
     case Format::Xls:
         m_format = Format::Xls;
-        return true; // freexl reads it from the path
+        return true; // read from the path, sheet by sheet
     case Format::None:
         break;
     }

@@ -9,7 +9,7 @@
 //     book.SaveAs(out);      // .xlsx; the file is replaced whole or not at all
 //
 // - The format follows the file's first bytes, never its name: a zip package is .xlsx,
-//   a compound file (D0 CF 11 E0) .xls (read through libfreexl). Anything else, an
+//   a compound file (D0 CF 11 E0) .xls (read from its own records). Anything else, an
 //   encrypted workbook and a file larger than kMaxFileBytes cannot be opened.
 // - A sheet is read on its first Worksheet call, with caps on the size of each part,
 //   the rows, the columns, the cells and their texts; a workbook beyond them counts as

@@ -1,7 +1,7 @@
 #include <QFile>
 #include <cstring>
-#include <freexl.h>
 #include <functional>
+#include <iconv.h>
 #include <map>
 #include <vector>
 
@@ -15,15 +15,6 @@ namespace workbook {
 namespace {
 
 const QString kBadFile = QStringLiteral("The file is no readable workbook.");
-
-class XlsHandle {
-public:
-    ~XlsHandle() {
-        if (m_h)
-            freexl_close(m_h);
-    }
-    const void* m_h = nullptr;
-};
 
 quint16 U16(const char* p) {
     return quint16(quint8(p[0]) | (quint8(p[1]) << 8));
@@ -104,17 +95,21 @@ bool ReadWorkbookStream(const QByteArray& file, QByteArray* stream) {
     if (dir.size() < 128)
         return false;
     const char* root = dir.constData();
-    int found = -1;
+    // "Workbook" (BIFF8) before "Book" (BIFF5), for a file that holds both.
+    int found = -1, older = -1;
     for (qsizetype e = 1; e * 128 + 128 <= dir.size() && found < 0; ++e) {
         const char* entry = dir.constData() + e * 128;
         const int nameBytes = U16(entry + 64);
         if (entry[66] != 2 || nameBytes < 2 || nameBytes > 64)
             continue;
         const QString name = QString::fromUtf16(reinterpret_cast<const char16_t*>(entry), nameBytes / 2 - 1);
-        if (name.compare(u"Workbook", Qt::CaseInsensitive) == 0 ||
-            name.compare(u"Book", Qt::CaseInsensitive) == 0)
+        if (name.compare(u"Workbook", Qt::CaseInsensitive) == 0)
             found = int(e);
+        else if (older < 0 && name.compare(u"Book", Qt::CaseInsensitive) == 0)
+            older = int(e);
     }
+    if (found < 0)
+        found = older;
     if (found < 0)
         return false;
     const char* entry = dir.constData() + found * 128;
@@ -316,27 +311,103 @@ double DoubleAt(const char* p) {
     return v;
 }
 
-// The values of one sheet's number, boolean, error and formula cells, read from the
-// file's own records: the texts that freexl does not give (a formula's stored result,
-// a boolean), or gives otherwise than the .xlsx reader (dates, durations).
+// Texts of the older format: bytes in the workbook's code page (its CODEPAGE record;
+// Windows Western without one). A code page that cannot be converted here gives plain
+// ASCII only.
+class CodePage {
+public:
+    CodePage() = default;
+    CodePage(const CodePage&) = delete;
+    CodePage& operator=(const CodePage&) = delete;
+    ~CodePage() {
+        if (m_cd != Closed())
+            iconv_close(m_cd);
+    }
+    void Select(int codePage) {
+        if (m_cd != Closed())
+            iconv_close(m_cd);
+        m_cd = Closed();
+        const QByteArray name = IconvName(codePage);
+        if (!name.isEmpty())
+            m_cd = iconv_open("UTF-16LE", name.constData());
+    }
+    // False for bytes that are no text of the code page.
+    bool Decode(const QByteArray& bytes, QString* text) const {
+        text->clear();
+        if (m_cd == Closed()) {
+            for (const char c : bytes)
+                if (quint8(c) >= 0x80)
+                    return false;
+            *text = QString::fromLatin1(bytes);
+            return true;
+        }
+        if (bytes.isEmpty())
+            return true;
+        QByteArray in = bytes;
+        QByteArray out(bytes.size() * 8 + 16, Qt::Uninitialized);
+        char* inp = in.data();
+        size_t inLeft = size_t(in.size());
+        char* outp = out.data();
+        size_t outLeft = size_t(out.size());
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // a fresh shift state
+        if (iconv(m_cd, &inp, &inLeft, &outp, &outLeft) == size_t(-1) || inLeft != 0 ||
+            iconv(m_cd, nullptr, nullptr, &outp, &outLeft) == size_t(-1))
+            return false;
+        const qsizetype units = (out.size() - qsizetype(outLeft)) / 2;
+        *text = QString(units, Qt::Uninitialized);
+        for (qsizetype i = 0; i < units; ++i)
+            (*text)[i] = QChar(::workbook::U16(out.constData() + 2 * i));
+        return true;
+    }
+
+private:
+    static iconv_t Closed() { return reinterpret_cast<iconv_t>(-1); }
+    static QByteArray IconvName(int codePage) {
+        switch (codePage) {
+        case 367:
+            return QByteArrayLiteral("ASCII");
+        case 1200:
+            return QByteArrayLiteral("UTF-16LE");
+        case 1361:
+            return QByteArrayLiteral("JOHAB");
+        case 10000:
+        case 32768:
+            return QByteArrayLiteral("MACINTOSH");
+        case 32769:
+            return QByteArrayLiteral("CP1252");
+        case 65001:
+            return QByteArrayLiteral("UTF-8");
+        default:
+            break;
+        }
+        const int known[] = {437,  720,  737,  775,  850,  852,  855,  857,  858, 860, 861,
+                             862,  863,  864,  865,  866,  869,  874,  932,  936, 949, 950,
+                             1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
+        for (const int k : known)
+            if (k == codePage)
+                return QByteArrayLiteral("CP") + QByteArray::number(codePage);
+        return QByteArray();
+    }
+    iconv_t m_cd = Closed();
+};
+
+// The cells of one sheet, read from the workbook stream's records: texts (the shared
+// table of BIFF8, the labels of both formats), numbers under their cell formats,
+// booleans, errors and the stored results of formulas.
 class CellRecords {
 public:
-    // False when the workbook stream cannot be walked; *error names a cell whose value
-    // cannot be read.
-    // The sheet is found by its name or, when a name cannot be read here (the older
-    // format's names in a code page), by its place among the sheets freexl lists.
-    // With texts, the text cells too (LABELSST, LABEL), for a file freexl cannot read.
-    bool Read(const QByteArray& stream, const QString& sheetName, int index, unsigned int count, bool texts,
-              QString* error) {
-        m_withTexts = texts;
+    // False when the workbook stream cannot be walked, the workbook is encrypted or has
+    // no sheet of that name (ASCII case ignored); *error says which, or names a cell
+    // whose value cannot be read.
+    bool Read(const QByteArray& stream, const QString& sheetName, QString* error) {
         RecordReader globals(stream, 0);
         Record r;
         if (!globals.Next(&r) || r.type != kBof || r.data.size() < 2)
             return Bad(error);
         m_biff8 = U16(r.data.constData()) == 0x0600;
-        qsizetype sheetAt = -1;
-        std::vector<qsizetype> offsets;
-        bool allNamed = true;
+        int codePage = 1252;
+        std::vector<std::pair<int, QByteArray>> formats;    // BIFF5: id, code in the code page
+        std::vector<std::pair<quint32, QByteArray>> sheets; // offset, name as stored
         while (globals.PeekType() != kEof) {
             std::vector<QByteArray> parts;
             if (!globals.NextWithContinues(&r, &parts))
@@ -347,58 +418,58 @@ public:
             case 0x002F: // FILEPASS
                 m_encrypted = true;
                 break;
+            case 0x0042: // CODEPAGE
+                if (len >= 2)
+                    codePage = U16(p);
+                break;
             case 0x00FC: // SST: the shared texts
-                if (m_withTexts && m_biff8)
+                if (m_biff8)
                     ReadSharedTexts(std::move(parts));
                 break;
             case 0x0022: // DATEMODE
                 if (len >= 2)
                     m_date1904 = U16(p) == 1;
                 break;
-            case 0x041E: { // FORMAT
-                if (len < 3)
-                    break;
-                QString code;
-                if (m_biff8 ? ReadBiff8String(r.data, 2, 2, &code) : StringBiff5(r.data, 2, 1, &code))
-                    m_codes[U16(p)] = code;
+            case 0x041E: // FORMAT
+                if (len >= 3)
+                    formats.emplace_back(U16(p), r.data);
                 break;
-            }
             case 0x00E0: // XF
                 if (len >= 4)
                     m_xfFormats.push_back(U16(p + 2));
                 break;
-            case 0x0085: { // BOUNDSHEET
-                if (len < 7)
-                    break;
-                QString name;
-                const bool ok =
-                    m_biff8 ? ReadBiff8String(r.data, 6, 1, &name) : StringBiff5(r.data, 6, 1, &name);
-                allNamed = allNamed && ok;
-                offsets.push_back(qsizetype(U32(p)));
-                if (ok && sheetAt < 0 && name.compare(sheetName, Qt::CaseInsensitive) == 0)
-                    sheetAt = qsizetype(U32(p));
+            case 0x0085: // BOUNDSHEET
+                if (len >= 7)
+                    sheets.emplace_back(U32(p), r.data);
                 break;
-            }
             default:
                 break;
             }
         }
-        if (sheetAt < 0 && !allNamed && offsets.size() == count && index >= 0 &&
-            size_t(index) < offsets.size())
-            sheetAt = offsets[size_t(index)];
-        if (sheetAt < 0) {
-            m_noSheet = true;
-            return Bad(error);
-        }
+        // Everything after FILEPASS but the record headers is ciphered, sheet names too.
         if (m_encrypted) {
             *error = QStringLiteral("The workbook is protected by a password.");
             return false;
         }
-        return ReadSheet(stream, sheetAt, error);
+        if (!m_biff8)
+            m_codePage.Select(codePage);
+        for (const auto& [id, data] : formats) {
+            QString code;
+            if (m_biff8 ? ReadBiff8String(data, 2, 2, &code) : StringBiff5(data, 2, 1, &code))
+                m_codes[id] = code;
+        }
+        for (const auto& [offset, data] : sheets) {
+            QString name;
+            if ((m_biff8 ? ReadBiff8String(data, 6, 1, &name) : StringBiff5(data, 6, 1, &name)) &&
+                name.compare(sheetName, Qt::CaseInsensitive) == 0)
+                return ReadSheet(stream, qsizetype(offset), error);
+        }
+        m_noSheet = true;
+        *error = QStringLiteral("The workbook has no sheet \"") + sheetName + QStringLiteral("\".");
+        return false;
     }
 
     const std::map<std::pair<int, int>, QString>& Cells() const { return m_cells; }
-    bool Encrypted() const { return m_encrypted; }
     bool NoSheet() const { return m_noSheet; }
 
 private:
@@ -407,21 +478,16 @@ private:
         return false;
     }
 
-    // A string of the older form (count, bytes in the workbook's code page): only plain
-    // ASCII is taken.
-    static bool StringBiff5(const QByteArray& data, qsizetype at, int countBytes, QString* text) {
+    // A string of the older form: its count of bytes, then the bytes in the workbook's
+    // code page.
+    bool StringBiff5(const QByteArray& data, qsizetype at, int countBytes, QString* text) const {
         if (at + countBytes > data.size())
             return false;
         const qsizetype count = countBytes == 1 ? quint8(data[at]) : U16(data.constData() + at);
         at += countBytes;
         if (at + count > data.size())
             return false;
-        const QByteArray bytes = data.mid(at, count);
-        for (const char c : bytes)
-            if (quint8(c) >= 0x80)
-                return false;
-        *text = QString::fromLatin1(bytes);
-        return true;
+        return m_codePage.Decode(data.mid(at, count), text);
     }
 
     QString NumberText(double v, quint16 xf) const {
@@ -506,16 +572,12 @@ private:
                          : (p[6] ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
                 break;
             case 0x00FD: // LABELSST
-                if (!m_withTexts)
-                    break;
                 if (len < 10 || U32(p + 6) >= m_shared.size())
                     return Refuse(row, col, "its shared text cannot be found", error);
                 Put(row, col, m_shared[U32(p + 6)]);
                 break;
             case 0x0204:   // LABEL
             case 0x00D6: { // RSTRING
-                if (!m_withTexts)
-                    break;
                 QString text;
                 if (m_biff8 ? !ReadBiff8String(r.data, 6, 2, &text) : !StringBiff5(r.data, 6, 2, &text))
                     return Refuse(row, col, "its text cannot be read", error);
@@ -533,8 +595,14 @@ private:
                 switch (quint8(v[0])) {
                 case 0: { // a text, in the STRING record that follows
                     Record s;
-                    while (rec.PeekType() == 0x04BC || rec.PeekType() == 0x0221 || rec.PeekType() == 0x0236)
-                        rec.Next(&s); // the shared, array or table formula of the cell
+                    // Past the shared, array or table formula of the cell (one that
+                    // runs past the stream's end leaves the text missing).
+                    const auto formulaPart = [&rec] {
+                        const quint16 t = rec.PeekType();
+                        return t == 0x04BC || t == 0x0221 || t == 0x0236;
+                    };
+                    while (formulaPart() && rec.Next(&s)) {
+                    }
                     std::vector<QByteArray> parts;
                     if (rec.PeekType() != 0x0207 || !rec.NextWithContinues(&s, &parts))
                         return Refuse(row, col, "the text of the formula is missing", error);
@@ -569,7 +637,7 @@ private:
     }
 
     bool m_biff8 = true;
-    bool m_withTexts = false;
+    CodePage m_codePage; // BIFF5
     bool m_encrypted = false;
     bool m_noSheet = false;
     std::vector<QString> m_shared;
@@ -609,10 +677,6 @@ private:
     long long m_budget = kMaxTextChars;
 };
 
-QString NoSheetText(const QString& sheetName) {
-    return QStringLiteral("The workbook has no sheet \"") + sheetName + QStringLiteral("\".");
-}
-
 } // namespace
 
 XlsResult ReadXlsRecords(const QByteArray& file, const QString& sheetName, Sheet* sheet, QString* error) {
@@ -623,100 +687,23 @@ XlsResult ReadXlsRecords(const QByteArray& file, const QString& sheetName, Sheet
         return XlsResult::Bad;
     }
     CellRecords records;
-    if (!records.Read(stream, sheetName, -1, 0, true, error)) {
-        if (records.NoSheet() && !records.Encrypted()) {
-            *error = NoSheetText(sheetName);
-            return XlsResult::NoSheet;
-        }
-        return XlsResult::Bad;
-    }
+    if (!records.Read(stream, sheetName, error))
+        return records.NoSheet() ? XlsResult::NoSheet : XlsResult::Bad;
     CellStore store(sheet, error);
     return store.PutAll(records.Cells()) ? XlsResult::Ok : XlsResult::Bad;
 }
 
 XlsResult ReadXlsSheet(const QString& path, const QString& sheetName, Sheet* sheet, QString* error) {
-    sheet->Clear();
-    QByteArray file, stream;
-    {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            file = f.read(Workbook::kMaxFileBytes);
-        if (!ReadWorkbookStream(file, &stream)) {
-            *error = kBadFile;
-            return XlsResult::Bad;
-        }
-    }
-    // freexl gives the texts; where it cannot read the file at all (it stops at some
-    // files that others read, such as one with an empty text in its table of texts), the
-    // file's own records give them.
-    XlsHandle h;
-    unsigned int info = 0, count = 0;
-    if (freexl_open(QFile::encodeName(path).constData(), &h.m_h) != FREEXL_OK ||
-        freexl_get_info(h.m_h, FREEXL_BIFF_PASSWORD, &info) != FREEXL_OK ||
-        freexl_get_info(h.m_h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        return ReadXlsRecords(file, sheetName, sheet, error);
-    if (info != FREEXL_BIFF_PLAIN) {
-        *error = QStringLiteral("The workbook is protected by a password.");
+    QByteArray file;
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+        file = f.read(qMin(f.size(), Workbook::kMaxFileBytes) + 1); // no more than it holds
+    if (file.size() > Workbook::kMaxFileBytes) {
+        sheet->Clear();
+        *error = QStringLiteral("The file is too large for a workbook.");
         return XlsResult::Bad;
     }
-    int found = -1;
-    for (unsigned int i = 0; i < count && i < 65536 && found < 0; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(h.m_h, static_cast<unsigned short>(i), &name) == FREEXL_OK && name &&
-            QString::fromUtf8(name).compare(sheetName, Qt::CaseInsensitive) == 0)
-            found = int(i);
-    }
-    if (found < 0) {
-        *error = NoSheetText(sheetName);
-        return XlsResult::NoSheet;
-    }
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_select_active_worksheet(h.m_h, static_cast<unsigned short>(found)) != FREEXL_OK ||
-        freexl_worksheet_dimensions(h.m_h, &rows, &cols) != FREEXL_OK) {
-        *error = kBadFile;
-        return XlsResult::Bad;
-    }
-    // Numbers, booleans, errors and formulas come from the sheet's own records.
-    CellRecords records;
-    if (!records.Read(stream, sheetName, found, count, false, error))
-        return XlsResult::Bad;
-    const auto& own = records.Cells();
-    CellStore store(sheet, error);
-    for (unsigned int r = 0; r < rows && r < unsigned(kMaxRows); ++r) {
-        for (unsigned int c = 0; c < cols && c < unsigned(kMaxColumns); ++c) {
-            if (own.count({int(r), int(c)}))
-                continue; // read from the records below
-            FreeXL_CellValue v;
-            if (freexl_get_cell_value(h.m_h, r, static_cast<unsigned short>(c), &v) != FREEXL_OK) {
-                sheet->Clear();
-                *error = kBadFile;
-                return XlsResult::Bad;
-            }
-            QString text;
-            switch (v.type) {
-            case FREEXL_CELL_INT:
-                text = QString::number(v.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                text = GeneralNumberText(v.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                if (v.value.text_value)
-                    text = QString::fromUtf8(v.value.text_value);
-                break;
-            default:
-                break;
-            }
-            if (!store.Put(int(r), int(c), text))
-                return XlsResult::Bad;
-        }
-    }
-    return store.PutAll(own) ? XlsResult::Ok : XlsResult::Bad;
+    return ReadXlsRecords(file, sheetName, sheet, error);
 }
 
 } // namespace workbook
