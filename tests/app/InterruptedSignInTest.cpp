@@ -16,8 +16,7 @@
 #include <sqlite3.h>
 #include <thread>
 
-#include "app/LoginDlg.h"
-#include "app/MainDlg.h"
+#include "app/ChildProgram.h"
 #include "core/ConfApp.h"
 #include "core/DbConnection.h"
 #include "core/MeetingDb.h"
@@ -31,6 +30,7 @@
 #include "support/TestSupport.h"
 #include "unitsim/CentralUnitSim.h"
 
+using apptest::kChildDirVar;
 using testsupport::MessageBoxRecorder;
 using testsupport::ProgramDir;
 using testsupport::WaitUntil;
@@ -40,7 +40,6 @@ namespace {
 const QString kMeeting = QStringLiteral("第四次常委会");
 const QString kSystemDb = QStringLiteral("/System/SystemData.mdb");
 const QString kMeetingDb = QStringLiteral("/Data/") + kMeeting + QStringLiteral(".mdb");
-const char* kChildDirVar = "SYSTEM_TEST_CHILD_PROGRAM_DIR";
 const char* kChildEndVar = "SYSTEM_TEST_CHILD_SIGNIN_END";
 constexpr int kUnits = 20;
 
@@ -91,13 +90,6 @@ QStringList ResultOf(const QList<int>& present, const QString& presentText, cons
     return out;
 }
 
-class NoWindows : public ILinkHost {
-public:
-    void HideConnectDialog() override {}
-    void HideMain() override {}
-    void ShowMainCentered() override {}
-};
-
 // Kills this process as soon as another connection of it holds the write lock of the
 // system database: the sign-in's store has begun and not ended.
 class KillInsideTheStore {
@@ -140,22 +132,9 @@ TEST(InterruptedSignInChild, RunsASignInAndEndsIt) {
     if (dirVar.isEmpty())
         GTEST_SKIP() << "run by InterruptedSignIn as its child";
     const End end = End(qgetenv(kChildEndVar).toInt());
-    theApp.ResetState();
-    theApp.m_strAppDir = QString::fromLocal8Bit(dirVar);
-    theApp.m_strIniFile = QStringLiteral("/System/Menu/menu.ini");
-    MessageBoxRecorder boxes;
-    serial::CloseAll();
-    unitsim::CentralUnitSim sim;
-    ASSERT_TRUE(sim.Open());
-    sim.SetUnitCount(kUnits);
-    ASSERT_TRUE(profile::WriteString(theApp.AppPath("/System/serial.ini"), "Ports", "COM1", sim.SlavePath()));
-    NoWindows host;
-    CConferenceLink link(&host);
-    link.AttachBuffers();
-    g_nLinkPort = 1;
-    ASSERT_EQ(link.OpenPort(), 1);
-    theApp.SetUnitCounts(kUnits, 1);
-    link.SetTickPeriod(0);
+    apptest::ChildProgram program;
+    ASSERT_NO_FATAL_FAILURE(program.Start(dirVar, kUnits));
+    unitsim::CentralUnitSim& sim = program.sim;
 
     QWidget frame;
     frame.resize(1024, 741);
@@ -230,26 +209,12 @@ TEST_P(InterruptedSignIn, TheNextStartSaysWhatTheEndLeft) {
     }
     ASSERT_EQ(StoredSignIn(), earlier);
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildDirVar), pd.Path());
-    env.insert(QString::fromLatin1(kChildEndVar), QString::number(int(end)));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=InterruptedSignInChild.RunsASignInAndEndsIt")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    QByteArray out;
-    const auto said = [&](const char* word) {
-        return WaitUntil(
-                   [&] {
-                       out += child.readAllStandardOutput();
-                       return out.contains(word) || child.state() == QProcess::NotRunning;
-                   },
-                   60000) &&
-               (out += child.readAllStandardOutput(), out.contains(word));
-    };
-    ASSERT_TRUE(said("READY\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+    apptest::ChildRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start(pd.Path(), "InterruptedSignInChild.RunsASignInAndEndsIt",
+                                      {{QString::fromLatin1(kChildEndVar), QString::number(int(end))}}));
+    QProcess& child = run.process;
+    QByteArray& out = run.out;
+    ASSERT_TRUE(run.Said("READY\n")) << run.Told();
     // The sign-in runs: its mark lies beside the meeting's database.
     const QString markFile = pd.File(kMeetingDb) + QStringLiteral("-running");
     EXPECT_TRUE(QFile::exists(markFile));
@@ -273,16 +238,7 @@ TEST_P(InterruptedSignIn, TheNextStartSaysWhatTheEndLeft) {
     EXPECT_EQ(QFile::exists(markFile), killed);
 
     // The next start: after the login, one notice after a kill, none otherwise.
-    serial::CloseAll();
-    ASSERT_TRUE(
-        profile::WriteString(pd.File("/System/serial.ini"), "Ports", "COM1", pd.Path() + "/no-device"));
-    MessageBoxRecorder boxes;
-    {
-        CMainDlg dlg;
-        testsupport::OnModal<CLoginDlg>(
-            [](CLoginDlg* login) { QTest::mouseClick(&login->m_btnLogin, Qt::LeftButton); });
-        dlg.OnInitDialog();
-        dlg.m_link.KillAllTimers();
+    apptest::StartThroughLogin(pd, [&](const MessageBoxRecorder& boxes) {
         if (killed) {
             ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
             EXPECT_EQ(boxes.Boxes()[0].text,
@@ -291,9 +247,7 @@ TEST_P(InterruptedSignIn, TheNextStartSaysWhatTheEndLeft) {
         } else {
             EXPECT_EQ(boxes.Count(), 0) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
         }
-        dlg.m_connectDlg.hide();
-    }
-    serial::CloseAll();
+    });
     EXPECT_FALSE(QFile::exists(markFile));
 }
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 
-#include "app/LoginDlg.h"
+#include "app/ChildProgram.h"
 #include "app/MainDlg.h"
 #include "controls/LinkDownMark.h"
 #include "core/ConfApp.h"
@@ -25,6 +25,7 @@
 #include "support/TestSupport.h"
 #include "unitsim/CentralUnitSim.h"
 
+using apptest::kChildDirVar;
 using testsupport::MessageBoxRecorder;
 using testsupport::ProgramDir;
 using testsupport::WaitUntil;
@@ -33,7 +34,6 @@ namespace {
 
 const QString kMeeting = QStringLiteral("第三次常委会");
 const QString kMotion = QStringLiteral("选举%1主任"); // a "%1" in a name stays as it is
-const char* kChildDirVar = "SYSTEM_TEST_CHILD_PROGRAM_DIR";
 
 QString Result(const QString& column = QStringLiteral("result")) {
     CDbConnection conn;
@@ -44,13 +44,6 @@ QString Result(const QString& column = QStringLiteral("result")) {
     return value;
 }
 
-class NoWindows : public ILinkHost {
-public:
-    void HideConnectDialog() override {}
-    void HideMain() override {}
-    void ShowMainCentered() override {}
-};
-
 } // namespace
 
 // The child's part: runs only when the parent test starts this executable with the
@@ -60,23 +53,10 @@ TEST(InterruptedVoteChild, RunsAVoteUntilKilled) {
     const QByteArray dirVar = qgetenv(kChildDirVar);
     if (dirVar.isEmpty())
         GTEST_SKIP() << "run by InterruptedVote as its child";
-    theApp.ResetState();
-    theApp.m_strAppDir = QString::fromLocal8Bit(dirVar);
-    theApp.m_strIniFile = QStringLiteral("/System/Menu/menu.ini");
-    MessageBoxRecorder boxes;
-    serial::CloseAll();
-    unitsim::CentralUnitSim sim;
-    ASSERT_TRUE(sim.Open());
-    sim.SetUnitCount(20);
-    ASSERT_TRUE(profile::WriteString(theApp.AppPath("/System/serial.ini"), "Ports", "COM1", sim.SlavePath()));
-    NoWindows host;
-    CConferenceLink link(&host);
-    link.AttachBuffers();
-    g_nLinkPort = 1;
-    ASSERT_EQ(link.OpenPort(), 1);
-    theApp.SetUnitCounts(20, 1);
+    apptest::ChildProgram program;
+    ASSERT_NO_FATAL_FAILURE(program.Start(dirVar, 20));
+    unitsim::CentralUnitSim& sim = program.sim;
     theApp.m_bSignInDone = 1;
-    link.SetTickPeriod(0);
 
     QWidget frame;
     frame.resize(1024, 741);
@@ -132,23 +112,10 @@ TEST(InterruptedVote, TheNextStartNamesTheMotionAfterAKillMidVote) {
     }
     ASSERT_EQ(Result(), QStringLiteral("5:5:2:4:1:"));
 
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kChildDirVar), pd.Path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=InterruptedVoteChild.RunsAVoteUntilKilled")});
-    ASSERT_TRUE(child.waitForStarted(10000));
-    QByteArray out;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            out += child.readAllStandardOutput();
-            return out.contains("READY\n") || child.state() == QProcess::NotRunning;
-        },
-        30000));
-    ASSERT_TRUE(out.contains("READY\n")) << out.toStdString() << child.readAllStandardError().toStdString();
+    apptest::ChildRun run;
+    ASSERT_NO_FATAL_FAILURE(run.Start(pd.Path(), "InterruptedVoteChild.RunsAVoteUntilKilled"));
+    QProcess& child = run.process;
+    ASSERT_TRUE(run.Said("READY\n")) << run.Told();
     // The vote runs: its mark lies beside the meeting's database.
     const QString markFile = pd.File(QStringLiteral("/Data/")) + kMeeting + QStringLiteral(".mdb-running");
     EXPECT_TRUE(QFile::exists(markFile));
@@ -161,25 +128,14 @@ TEST(InterruptedVote, TheNextStartNamesTheMotionAfterAKillMidVote) {
     ASSERT_TRUE(QFile::exists(markFile));
 
     // The next start: after the login, before anything else, one message names them.
-    serial::CloseAll();
-    ASSERT_TRUE(
-        profile::WriteString(pd.File("/System/serial.ini"), "Ports", "COM1", pd.Path() + "/no-device"));
-    MessageBoxRecorder boxes;
-    {
-        CMainDlg dlg;
-        testsupport::OnModal<CLoginDlg>(
-            [](CLoginDlg* login) { QTest::mouseClick(&login->m_btnLogin, Qt::LeftButton); });
-        dlg.OnInitDialog();
-        dlg.m_link.KillAllTimers();
+    apptest::StartThroughLogin(pd, [&](const MessageBoxRecorder& boxes) {
         ASSERT_EQ(boxes.Count(), 1) << boxes.Texts().join(QStringLiteral(" | ")).toStdString();
         const QString text = boxes.Boxes()[0].text;
         EXPECT_EQ(text, ReadUiText("LinkState", "MsgInterruptedVote").arg(kMeeting, kMotion));
         EXPECT_TRUE(text.contains(kMotion)) << text.toStdString();
         EXPECT_TRUE(text.contains(kMeeting)) << text.toStdString();
         EXPECT_EQ(boxes.Boxes()[0].caption, ReadUiText("FrmMain", "Msgclew"));
-        dlg.m_connectDlg.hide();
-    }
-    serial::CloseAll();
+    });
     // Told once: the mark is gone, and a later start says nothing.
     EXPECT_FALSE(QFile::exists(markFile));
     EXPECT_TRUE(procmark::FindAll().isEmpty());

@@ -20,9 +20,12 @@
 #include "platform/profile/Profile.h"
 #include "platform/serial/SerialPorts.h"
 #include "screen/ScreenDlg.h"
+#include "support/LinkWords.h"
 #include "support/TestSupport.h"
 #include "unitsim/CentralUnitSim.h"
 
+using testsupport::AllReplies;
+using testsupport::Poll;
 using testsupport::WaitUntil;
 
 namespace {
@@ -30,17 +33,6 @@ namespace {
 constexpr int kUnits = 20;
 const QString kMeeting = QStringLiteral("第二次会议");
 const QString kMotion = QStringLiteral("预算报告");
-
-int Poll(int unit) {
-    return LinkUnitWord(LINK_CMD_POLL_UNIT, unit);
-}
-
-uint64_t AllReplies() {
-    uint64_t n = 0;
-    for (uint32_t r : theApp.m_unitReplies)
-        n += r;
-    return n;
-}
 
 QString Query1(const QString& db, const QString& sql, const QVariantList& args = {}) {
     CDbConnection conn;

@@ -16,6 +16,7 @@
 #include "core/SeatTable.h"
 #include "meeting/DiscussDlg.h"
 #include "screen/ScreenDlg.h"
+#include "support/DiscussPage.h"
 #include "support/TestSupport.h"
 
 namespace discusstest {
@@ -62,21 +63,10 @@ inline void AddMeeting(const QList<std::pair<QString, QString>>& delegates) {
 
 // Makes the page as the frame does and waits until the seat map has its seats.
 inline std::unique_ptr<CDiscussDlg> OpenPage(QWidget& frame, int seats) {
-    auto page = std::make_unique<CDiscussDlg>();
-    page->m_strMeetingName = kMeeting;
-    page->m_nScreenWidth = 1024;
-    page->m_nScreenHeight = 768;
-    page->m_clrScreenBack = 0x000000;
-    page->m_clrScreenText = 0x00FFFF;
-    page->Create(&frame);
-    page->setGeometry(196, 22, 810, 672);
-    page->InitForMeeting();
-    frame.resize(1024, 741);
-    frame.show();
-    EXPECT_TRUE(
-        testsupport::WaitUntil([&] { return g_seatCount == seats && page->m_seatMap.Button(seats); }, 3000))
-        << g_seatCount;
-    return page;
+    return testsupport::OpenDiscussPage(frame, kMeeting, seats, [](CDiscussDlg& page) {
+        page.m_clrScreenBack = 0x000000;
+        page.m_clrScreenText = 0x00FFFF;
+    });
 }
 
 inline CScreenDlg* Screen() {

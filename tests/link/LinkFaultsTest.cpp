@@ -6,17 +6,15 @@
 #include <climits>
 
 #include "link/LinkFixture.h"
+#include "support/LinkWords.h"
 
 using namespace linktest;
+using testsupport::Poll;
 using testsupport::WaitUntil;
 
 namespace {
 
 constexpr int kUnits = 20;
-
-int Poll(int unit) {
-    return LinkUnitWord(LINK_CMD_POLL_UNIT, unit);
-}
 
 // The four passes that read every unit once, each in its own link mode.
 enum class Pass { FirstPoll, LineCheck, SignInFinal, VoteFinal };

@@ -7,24 +7,16 @@
 #include <csignal>
 
 #include "link/LinkFixture.h"
+#include "support/LinkWords.h"
 
 using namespace linktest;
+using testsupport::AllReplies;
+using testsupport::Poll;
 using testsupport::WaitUntil;
 
 namespace {
 
 constexpr int kUnits = 20;
-
-int Poll(int unit) {
-    return LinkUnitWord(LINK_CMD_POLL_UNIT, unit);
-}
-
-uint64_t AllReplies() {
-    uint64_t n = 0;
-    for (uint32_t r : theApp.m_unitReplies)
-        n += r;
-    return n;
-}
 
 class LinkSilenceTest : public LinkTest {
 protected:

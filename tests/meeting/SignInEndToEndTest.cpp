@@ -15,8 +15,11 @@
 #include "meeting/MeetingFixture.h"
 #include "meeting/SignInDlg.h"
 #include "platform/serial/SerialPorts.h"
+#include "support/LinkWords.h"
 
 using namespace meetingtest;
+using testsupport::Poll;
+using testsupport::TicksIn;
 using testsupport::WaitUntil;
 
 namespace {
@@ -98,19 +101,11 @@ protected:
     qint64 Ms(int i) const { return sim->Frames()[i].timeUs / 1000; }
     // The link's ticks between two frames. A greatest gap is checked in ticks: a busy
     // machine runs fewer ticks in a second, never more.
-    uint64_t Ticks(int from, int to) const {
-        if (from < 0 || to < 0 || from >= frameTicks.size() || to >= frameTicks.size()) {
-            ADD_FAILURE() << "no frame " << from << " or " << to << " among " << frameTicks.size();
-            return 0;
-        }
-        return frameTicks[to] - frameTicks[from];
-    }
-    static uint64_t TicksIn(int ms) { return uint64_t(ms / LINK_TICK_FAST_MS + 1); }
+    uint64_t Ticks(int from, int to) const { return testsupport::TicksBetween(frameTicks, from, to); }
     void ClearFrames() {
         sim->ClearFrames();
         frameTicks.clear();
     }
-    static int Poll(int unit) { return LinkUnitWord(LINK_CMD_POLL_UNIT, unit); }
 
     unitsim::CentralUnitSim* sim = nullptr;
     std::unique_ptr<CSignInDlg> page;

@@ -10,53 +10,13 @@
 
 #include "PostFixture.h"
 #include "post/PostMeetingDlg.h"
-#include "support/DbHolder.h"
+#include "support/BrokenFile.h"
 
 using namespace posttest;
+using testsupport::Broken;
+using testsupport::Fault;
 
 namespace {
-
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
-
-enum class Fault { Held, TextFile };
-
-// The file taken away while alive; afterwards as it was.
-class Broken {
-public:
-    Broken(const QString& file, Fault fault) : m_file(file) {
-        if (fault == Fault::Held) {
-            m_holder = std::make_unique<testsupport::DbHolder>(file);
-            m_ok = m_holder->Held();
-        } else {
-            m_saved = Bytes(file);
-            WriteBytes(file, "not a database\n");
-            m_ok = true;
-        }
-        m_before = Bytes(file);
-    }
-    ~Broken() {
-        m_holder.reset();
-        if (!m_saved.isEmpty())
-            WriteBytes(m_file, m_saved);
-    }
-    bool Ok() const { return m_ok; }
-    bool Unchanged() const { return Bytes(m_file) == m_before; }
-
-private:
-    QString m_file;
-    std::unique_ptr<testsupport::DbHolder> m_holder;
-    QByteArray m_saved, m_before;
-    bool m_ok = false;
-};
 
 class PostDbMessage : public PostFixture, public ::testing::WithParamInterface<Fault> {
 protected:
@@ -166,8 +126,6 @@ TEST_P(PostDbMessage, EachQueryActionGivesAtMostOneMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PostDbMessage, ::testing::Values(Fault::Held, Fault::TextFile),
-                         [](const auto& info) {
-                             return std::string(info.param == Fault::Held ? "Held" : "TextFile");
-                         });
+                         [](const auto& info) { return std::string(testsupport::FaultName(info.param)); });
 
 } // namespace

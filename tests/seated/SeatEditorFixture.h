@@ -25,6 +25,7 @@
 #include "settings/SeatToolDlg.h"
 #include "settings/SettingsSupport.h"
 #include "settings/SystemSetDlg.h"
+#include "support/DiscussPage.h"
 #include "support/TestSupport.h"
 
 namespace seatedtest {
@@ -74,18 +75,7 @@ inline QByteArray Bmp(QColor colour, QSize size = QSize(40, 30)) {
 inline std::unique_ptr<CDiscussDlg> OpenDiscussion(QWidget& frame, int seats,
                                                    const QString& meeting = QStringLiteral("Council")) {
     EXPECT_EQ(CreateMeetingDatabase(meeting), MeetingDbResult::Created);
-    auto page = std::make_unique<CDiscussDlg>();
-    page->m_strMeetingName = meeting;
-    page->m_nScreenWidth = 1024;
-    page->m_nScreenHeight = 768;
-    page->Create(&frame);
-    page->setGeometry(196, 22, 810, 672);
-    page->InitForMeeting();
-    frame.resize(1024, 741);
-    frame.show();
-    EXPECT_TRUE(
-        testsupport::WaitUntil([&] { return g_seatCount == seats && page->m_seatMap.Button(seats); }, 10000));
-    return page;
+    return testsupport::OpenDiscussPage(frame, meeting, seats);
 }
 
 // One seat as the file holds it.

@@ -42,10 +42,21 @@ bool ScrollIntoView(QScrollBar& h, QScrollBar& v, QWidget* window) {
     return viewport->rect().contains(shown) && viewport->childAt(shown.center()) == window;
 }
 
-using SeatRoundTrip = SeatEditor;
-
 struct GridCase {
     int columns, gapX, gapY;
+};
+
+class SeatRoundTrip : public SeatEditor {
+protected:
+    // Builds the grid of kUnits seats that the fields give, answering Yes to the tool.
+    void BuildGrid(const GridCase& g) {
+        SetRow(kUnits, QStringLiteral("No"));
+        Open();
+        SetSpin(T::IDC_SPIN_LIST, g.columns);
+        SetSpin(T::IDC_SPIN_ROWSPACE, g.gapX);
+        SetSpin(T::IDC_SPIN_LSTSPACE, g.gapY);
+        Press(tool().m_btnCustom, ui::IDYES);
+    }
 };
 // The columns asked for, each with the largest gaps the fields take, and the usual gaps
 // for a grid that runs far below the first screen.
@@ -62,12 +73,7 @@ TEST_F(SeatRoundTrip, EveryGridTheFieldsGiveReadsBackAsBuilt) {
     theApp.SetUnitCounts(kUnits, 1);
     for (const GridCase& g : kGrids) {
         SCOPED_TRACE(testing::Message() << g.columns << " columns, gaps " << g.gapX << " and " << g.gapY);
-        SetRow(kUnits, QStringLiteral("No"));
-        Open();
-        SetSpin(T::IDC_SPIN_LIST, g.columns);
-        SetSpin(T::IDC_SPIN_ROWSPACE, g.gapX);
-        SetSpin(T::IDC_SPIN_LSTSPACE, g.gapY);
-        Press(tool().m_btnCustom, ui::IDYES);
+        BuildGrid(g);
         ASSERT_EQ(SeatFile(SeatFilePath()).Count(), kUnits);
         dlg.reset();
         InitSeatTable();
@@ -150,12 +156,7 @@ TEST_F(SeatRoundTrip, TheSeatMapOfAMeetingReachesEverySeat) {
         theApp.m_units[size_t(u - 1)].online = 1;
     for (const GridCase& g : {kGrids[0], kGrids[3], kGrids[4]}) {
         SCOPED_TRACE(testing::Message() << g.columns << " columns, gaps " << g.gapX << " and " << g.gapY);
-        SetRow(kUnits, QStringLiteral("No"));
-        Open();
-        SetSpin(T::IDC_SPIN_LIST, g.columns);
-        SetSpin(T::IDC_SPIN_ROWSPACE, g.gapX);
-        SetSpin(T::IDC_SPIN_LSTSPACE, g.gapY);
-        Press(tool().m_btnCustom, ui::IDYES);
+        BuildGrid(g);
         dlg.reset();
         boxes.Clear();
 

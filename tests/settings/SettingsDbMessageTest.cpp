@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 #include "core/Built.h"
 #include "core/ConfApp.h"
@@ -16,28 +17,20 @@
 #include "settings/SeatToolDlg.h"
 #include "settings/SettingsSupport.h"
 #include "settings/SystemSetDlg.h"
-#include "support/DbHolder.h"
+#include "support/BrokenFile.h"
 #include "support/TestSupport.h"
 
 using settingstest::Click;
 using settingstest::SystemType;
 using settingstest::Type;
+using testsupport::Bytes;
+using testsupport::Fault;
+using testsupport::WriteBytes;
 
 namespace {
 
 const QString kSystemDb = QStringLiteral("/System/SystemData.mdb");
 const QString kSeatIni = QStringLiteral("/System/seat.ini");
-
-QByteArray Bytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    f.write(bytes);
-}
 
 // The boxes that carry a database message (the file's name is in each).
 int DbBoxes(const testsupport::MessageBoxRecorder& boxes) {
@@ -47,14 +40,11 @@ int DbBoxes(const testsupport::MessageBoxRecorder& boxes) {
     return n;
 }
 
-enum class Fault { Held, TextFile };
-
 struct SettingsDbMessage : ::testing::TestWithParam<Fault> {
     testsupport::ProgramDir program;
     testsupport::MessageBoxRecorder boxes;
     SystemType type{QStringLiteral("0")};
-    std::unique_ptr<testsupport::DbHolder> holder;
-    QByteArray m_saved;
+    std::optional<testsupport::Broken> broken;
 
     void SetUp() override { theApp.SetUnitCounts(60, 1); }
     void TearDown() override {
@@ -63,19 +53,10 @@ struct SettingsDbMessage : ::testing::TestWithParam<Fault> {
     }
     // Takes the system database away; the bytes it holds from then on are checked.
     void Break() {
-        if (GetParam() == Fault::Held) {
-            holder = std::make_unique<testsupport::DbHolder>(program.File(kSystemDb));
-            ASSERT_TRUE(holder->Held());
-        } else {
-            m_saved = Bytes(program.File(kSystemDb));
-            WriteBytes(program.File(kSystemDb), "not a database\n");
-        }
+        broken.emplace(program.File(kSystemDb), GetParam());
+        ASSERT_TRUE(broken->Ok());
     }
-    void Restore() {
-        holder.reset();
-        if (!m_saved.isEmpty())
-            WriteBytes(program.File(kSystemDb), std::exchange(m_saved, {}));
-    }
+    void Restore() { broken.reset(); }
     void SetStored(const QString& assignment) {
         CSysBasicSet s;
         s.SetDbPath(kSystemDb);
@@ -238,8 +219,6 @@ TEST_P(SettingsDbMessage, EachActionGivesOneMessageAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SettingsDbMessage, ::testing::Values(Fault::Held, Fault::TextFile),
-                         [](const auto& info) {
-                             return std::string(info.param == Fault::Held ? "Held" : "TextFile");
-                         });
+                         [](const auto& info) { return std::string(testsupport::FaultName(info.param)); });
 
 } // namespace

@@ -15,10 +15,12 @@
 #include "link/LinkSerial.h"
 #include "platform/profile/Profile.h"
 #include "platform/serial/SerialPorts.h"
+#include "support/LinkWords.h"
 #include "unitsim/CentralUnitSim.h"
 #include "vote/VoteFixture.h"
 
 using namespace votetest;
+using testsupport::TicksIn;
 using testsupport::WaitUntil;
 
 namespace {
@@ -107,17 +109,7 @@ protected:
         return double(f[to].timeUs - f[from].timeUs) / 1000;
     }
     // Ticks between two frames, both found.
-    uint64_t Ticks(int from, int to) const {
-        if (from < 0 || to < 0 || from >= frameTicks.size() || to >= frameTicks.size()) {
-            ADD_FAILURE() << "no frame " << from << " or " << to << " among " << frameTicks.size();
-            return 0;
-        }
-        return frameTicks[to] - frameTicks[from];
-    }
-    // The most ticks the link runs in ms milliseconds. A time the program takes is bounded
-    // in ticks, not in milliseconds: a busy machine runs fewer ticks in a second, never
-    // more, so the bound holds at any pace and still catches a wait for replies.
-    static uint64_t TicksIn(int ms) { return uint64_t(ms / LINK_TICK_FAST_MS + 1); }
+    uint64_t Ticks(int from, int to) const { return testsupport::TicksBetween(frameTicks, from, to); }
     // The words the central unit received, for failure messages.
     std::string Wire() const {
         QStringList words;
