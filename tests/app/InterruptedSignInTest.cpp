@@ -238,7 +238,7 @@ TEST_P(InterruptedSignIn, TheNextStartSaysWhatTheEndLeft) {
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=InterruptedSignInChild.RunsASignInAndEndsIt")});
-    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(child.waitForStarted(testsupport::kStateWaitMs));
     QByteArray out;
     const auto said = [&](const char* word) {
         return WaitUntil(
