@@ -74,7 +74,7 @@ struct ChildRun {
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(QCoreApplication::applicationFilePath(),
                       {QStringLiteral("--gtest_filter=") + QString::fromLatin1(filter)});
-        ASSERT_TRUE(process.waitForStarted(10000));
+        ASSERT_TRUE(process.waitForStarted(testsupport::kStateWaitMs));
     }
     // Waits until the child has said the word or has ended; whether it said it.
     bool Said(const char* word) {

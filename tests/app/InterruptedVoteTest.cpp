@@ -120,7 +120,7 @@ TEST(InterruptedVote, TheNextStartNamesTheMotionAfterAKillMidVote) {
     const QString markFile = pd.File(QStringLiteral("/Data/")) + kMeeting + QStringLiteral(".mdb-running");
     EXPECT_TRUE(QFile::exists(markFile));
     ::kill(pid_t(child.processId()), SIGKILL);
-    ASSERT_TRUE(child.waitForFinished(10000));
+    ASSERT_TRUE(child.waitForFinished(testsupport::kStateWaitMs));
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     // What the dead vote left looks final, and is partial.
     EXPECT_EQ(Result(), QStringLiteral("2:1:0:0:0:"));

@@ -87,7 +87,7 @@ public:
         }
     }
     void Start() { m_process.start(); }
-    bool Started() { return m_process.waitForStarted(10000); }
+    bool Started() { return m_process.waitForStarted(testsupport::kStateWaitMs); }
     bool Finished(int ms) {
         return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms);
     }
@@ -227,7 +227,7 @@ TEST(StartupProcess, TwoStartsInTheSameInstantTwentyTimes) {
         // The second start raises the first instance's window and ends.
         QElapsedTimer t;
         t.start();
-        while (!a.Finished(10) && !b.Finished(10) && t.elapsed() < 20000) {
+        while (!a.Finished(10) && !b.Finished(10) && t.elapsed() < testsupport::kStateWaitMs) {
         }
         // The one that runs waits at its login.
         a.Finished(500);

@@ -185,7 +185,7 @@ TEST_F(LinkSilenceTest, TheCommandStoppedOrSwitchedSilentIsALostLink) {
     EXPECT_EQ(host.calls.size(), 4);
 
     proc.terminate();
-    ASSERT_TRUE(proc.waitForFinished(5000));
+    ASSERT_TRUE(proc.waitForFinished(testsupport::kStateWaitMs));
     EXPECT_EQ(proc.exitCode(), 0);
 }
 

@@ -52,7 +52,7 @@ TEST_F(UnitsimCommandTest, TheProgramFindsTheCommandThroughSerialIni) {
         15000));
 
     proc.terminate();
-    ASSERT_TRUE(proc.waitForFinished(5000));
+    ASSERT_TRUE(proc.waitForFinished(testsupport::kStateWaitMs));
     EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(proc.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(linkPath) || QFileInfo(linkPath).isSymLink()); // the link is gone
@@ -67,7 +67,7 @@ TEST_F(UnitsimCommandTest, BadOptionsAreRefused) {
                                                 QStringLiteral("--chairs"), QStringLiteral("5")}}) {
         QProcess proc;
         proc.start(QStringLiteral(UNITSIM_EXE), args);
-        if (!proc.waitForFinished(5000)) {
+        if (!proc.waitForFinished(testsupport::kStateWaitMs)) {
             proc.kill();
             proc.waitForFinished(2000);
             ADD_FAILURE() << "still running: " << args.join(u' ').toStdString();

@@ -279,7 +279,7 @@ public:
                         {QStringLiteral("-f"), QStringLiteral("-c"),
                          m_root + QStringLiteral("/etc/cupsd.conf"), QStringLiteral("-s"),
                          m_root + QStringLiteral("/etc/cups-files.conf")});
-        if (!m_process.waitForStarted(10000))
+        if (!m_process.waitForStarted(testsupport::kStateWaitMs))
             return;
         m_running = testsupport::WaitUntil(
             [this] {
